@@ -1,0 +1,104 @@
+// The narrow contract between the platform and whatever shows its windows.
+// Everything clever (window manager, queue, dialogs, controls, palette
+// device) lives above this line and is written once; a backend only gives a
+// screen, native windows that show RGB frames, input, time and the cursor.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+using NativeWindowId = std::uint32_t;  // 0 is "no native window"
+
+struct ScreenRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct NativeWindowDesc {
+  // A borderless window that covers the whole display above everything else
+  // (the saver); otherwise an ordinary decorated, movable desktop window
+  // whose content area is `bounds`.
+  bool fullscreenTopmost = false;
+  ScreenRect bounds;
+  std::string title;
+};
+
+// One input event, in screen coordinates.  Virtual-key codes are the old
+// platform's VK_* values; characters are Windows ANSI bytes.
+struct InputEvent {
+  enum class Kind {
+    KeyDown,      // vk, alt/shift/ctrl, repeat
+    KeyUp,        // vk, alt/shift/ctrl
+    Char,         // ch
+    ButtonDown,   // button, x, y
+    ButtonUp,     // button, x, y
+    MouseMove,    // x, y
+    CloseRequest, // the desktop asked to close `window` (close button, shortcut)
+    Terminate,    // the process must end (signal, display lost): exitCode
+  };
+  Kind kind = Kind::MouseMove;
+  NativeWindowId window = 0;
+  std::uint16_t vk = 0;
+  bool alt = false;
+  bool shift = false;
+  bool ctrl = false;
+  bool repeat = false;
+  std::uint8_t ch = 0;
+  int button = 0;  // 0 left, 1 right, 2 middle
+  int x = 0;
+  int y = 0;
+  int exitCode = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The screen the platform's windows live on, in pixels.
+  virtual int ScreenWidth() = 0;
+  virtual int ScreenHeight() = 0;
+
+  virtual NativeWindowId CreateNativeWindow(const NativeWindowDesc& desc) = 0;
+  virtual void MoveNativeWindow(NativeWindowId window, const ScreenRect& bounds) = 0;
+  virtual void SetNativeWindowTitle(NativeWindowId window, const std::string& title) = 0;
+  virtual void DestroyNativeWindow(NativeWindowId window) = 0;
+
+  // Shows a whole frame of 0x00RRGGBB pixels, `pitch` pixels per row, in the
+  // window's content area.
+  virtual void Present(NativeWindowId window, const std::uint32_t* pixels, int width, int height,
+                       int pitch) = 0;
+
+  // Waits until an input event arrives or the clock reaches `deadlineMs`
+  // (NowMs() time base), whichever is first.  Returns true with `event`
+  // filled in, or false at the deadline.  Never spins.
+  virtual bool WaitEvent(InputEvent& event, std::uint64_t deadlineMs) = 0;
+
+  // Milliseconds on the backend's clock: real for a real screen, virtual
+  // (jumping to the next deadline) for the headless one.
+  virtual std::uint64_t NowMs() = 0;
+
+  virtual void CursorPos(int& x, int& y) = 0;
+  virtual void WarpCursor(int x, int y) = 0;
+  virtual void ShowCursor(bool visible) = 0;
+
+  // Keyboard and pointer held by `window` so that no other program gets
+  // input, or released again.
+  virtual void SetInputGrab(NativeWindowId window, bool grabbed) = 0;
+
+  // The desktop clipboard, where there is one.
+  virtual std::string ClipboardText() { return {}; }
+  virtual void SetClipboardText(const std::string&) {}
+};
+
+// The backend the platform runs on.  The process entry installs one before
+// anything creates a window; tests install a headless one.
+Backend& CurrentBackend();
+bool HasBackend();
+void InstallBackend(std::unique_ptr<Backend> backend);
+
+}  // namespace platform

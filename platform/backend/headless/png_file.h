@@ -1,0 +1,12 @@
+// Writes 0x00RRGGBB pixels as a PNG file, for screenshots and recorded frames.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Returns false (and leaves no half-written file behind) when it cannot write.
+bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height, int pitch);
+
+}  // namespace platform

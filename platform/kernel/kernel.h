@@ -1,0 +1,71 @@
+// The old platform's KERNEL services: profile files, files, resources,
+// global memory, modules and procedure addresses, and the calendar clock.
+#pragma once
+
+#include <ctime>
+
+#include "platform/types.h"
+
+// ---- Profile files -----------------------------------------------------------
+// A bare file name ("control.ini") lives in the profile directory:
+// $GOURDLIGHT_HOME, else $XDG_CONFIG_HOME/gourdlight, else ~/.config/gourdlight.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, std::int16_t defaultValue, LPCSTR fileName);
+std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                                     std::int16_t size, LPCSTR fileName);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+
+// ---- Files -------------------------------------------------------------------
+struct OFSTRUCT {
+  BYTE cBytes;
+  BYTE fFixedDisk;
+  WORD nErrCode;
+  BYTE reserved[4];
+  char szPathName[260];
+};
+
+inline constexpr UINT OF_READ = 0x0000;
+inline constexpr UINT OF_WRITE = 0x0001;
+inline constexpr UINT OF_READWRITE = 0x0002;
+inline constexpr UINT OF_EXIST = 0x4000;
+
+inline constexpr std::int16_t SEEK_BEGIN = 0;  // the old _llseek origins
+inline constexpr std::int16_t SEEK_CURRENT = 1;
+inline constexpr std::int16_t SEEK_END_ = 2;
+
+// Searches the current directory, then the profile directory, then the
+// program's directory for a bare name.
+HFILE OpenFile(LPCSTR fileName, OFSTRUCT* info, UINT mode);
+UINT _lread(HFILE file, void* buffer, UINT count);
+LONG _hread(HFILE file, void* buffer, LONG count);
+LONG _llseek(HFILE file, LONG offset, std::int16_t origin);
+HFILE _lclose(HFILE file);
+
+// ---- Resources ---------------------------------------------------------------
+HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
+// A read-only file that stands at the resource's first byte.
+HFILE AccessResource(HINSTANCE instance, HRSRC resource);
+DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
+HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
+void* LockResource(HGLOBAL resource);
+BOOL FreeResource(HGLOBAL resource);
+
+// ---- Global memory -----------------------------------------------------------
+inline constexpr UINT GMEM_FIXED = 0x0000;
+inline constexpr UINT GMEM_MOVEABLE = 0x0002;
+inline constexpr UINT GMEM_ZEROINIT = 0x0040;
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD size);
+HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD size, UINT flags);
+void* GlobalLock(HGLOBAL block);
+BOOL GlobalUnlock(HGLOBAL block);
+HGLOBAL GlobalFree(HGLOBAL block);  // null on success
+DWORD GlobalSize(HGLOBAL block);
+HGLOBAL GlobalHandle(const void* address);
+
+// ---- Modules -----------------------------------------------------------------
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+HMODULE GetModuleHandle(LPCSTR name);
+
+// ---- The calendar clock ------------------------------------------------------
+// Whole seconds since 1970-01-01 00:00:00 UTC.  Tests may set it.
+std::time_t time(std::time_t* result);
