@@ -35,6 +35,7 @@ struct DeviceContext {
   bool isMemory = false;      // made by CreateCompatibleDC or WinGCreateDC
   HBITMAP bitmap = 0;         // memory contexts: the selected bitmap
   HPALETTE palette = 0;       // the selected logical palette
+  bool paletteBackground = false;  // SelectPalette asked for a background palette
   HBRUSH brush = 0;           // the selected brush (white solid brush by default)
   HPEN pen = 0;               // the selected pen (black, one pixel, by default)
   HFONT font = 0;             // the selected font (0: the system font)

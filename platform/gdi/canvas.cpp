@@ -1,0 +1,145 @@
+// Clipped pixel access shared by PatBlt, the shapes, the lines and the
+// rectangle fills.  Colours map to the nearest colour-table entry on an
+// 8-bit DIB, so white is 255 and black 0 under the identity palette.
+#include "platform/gdi/canvas.h"
+
+#include <algorithm>
+
+#include "platform/gdi/gdi_objects.h"
+
+namespace platform::gdi {
+namespace {
+
+std::uint8_t* IndexedRow(const Canvas& canvas, int targetY) {
+  int memoryRow = canvas.topDown ? targetY : canvas.rows - 1 - targetY;
+  return canvas.bits + static_cast<std::ptrdiff_t>(memoryRow) * canvas.stride;
+}
+
+}  // namespace
+
+bool CanvasOf(HDC dc, Canvas& canvas) {
+  const DeviceContext* record = LookupDC(dc);
+  if (record == nullptr) return false;
+  canvas = Canvas{};
+  if (record->kind == TargetKind::Rgb) {
+    const PixelTarget& target = record->rgb;
+    if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return false;
+    canvas.rgb = target.pixels;
+    canvas.pitch = target.pitch;
+    canvas.originX = record->originX;
+    canvas.originY = record->originY;
+    canvas.clipLeft = std::max(0, record->clip.left);
+    canvas.clipTop = std::max(0, record->clip.top);
+    canvas.clipRight = std::min(target.width, record->clip.right);
+    canvas.clipBottom = std::min(target.height, record->clip.bottom);
+    return canvas.clipLeft < canvas.clipRight && canvas.clipTop < canvas.clipBottom;
+  }
+  IndexedTarget target;
+  if (!IndexedTargetOf(*record, target) || target.width <= 0 || target.height <= 0) return false;
+  canvas.indexed = true;
+  canvas.bits = target.bits;
+  canvas.stride = target.stride;
+  canvas.rows = target.height;
+  canvas.topDown = target.topDown;
+  canvas.colours = target.colours;
+  canvas.colourCount = target.colourCount;
+  canvas.clipRight = target.width;
+  canvas.clipBottom = target.height;
+  return true;
+}
+
+std::uint32_t DeviceValue(const Canvas& canvas, COLORREF colour) {
+  BYTE r = GetRValue(colour);
+  BYTE g = GetGValue(colour);
+  BYTE b = GetBValue(colour);
+  if (!canvas.indexed) return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+  // The static places are searched first, so that black lands on 0 and
+  // white on 255 even when the middle of the table repeats them.
+  int best = 0;
+  int bestDistance = 1 << 30;
+  auto consider = [&](int i) {
+    if (i >= canvas.colourCount) return;
+    int dr = canvas.colours[i].rgbRed - r;
+    int dg = canvas.colours[i].rgbGreen - g;
+    int db = canvas.colours[i].rgbBlue - b;
+    int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  };
+  for (int i = 0; i < 10; ++i) consider(i);
+  for (int i = 255; i >= 246; --i) consider(i);
+  for (int i = 10; i < 246; ++i) consider(i);
+  return static_cast<std::uint32_t>(best);
+}
+
+COLORREF ColourOfValue(const Canvas& canvas, std::uint32_t value) {
+  if (!canvas.indexed) {
+    return RGB(static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value));
+  }
+  if (static_cast<int>(value) >= canvas.colourCount) return RGB(0, 0, 0);
+  const RGBQUAD& quad = canvas.colours[value];
+  return RGB(quad.rgbRed, quad.rgbGreen, quad.rgbBlue);
+}
+
+std::uint32_t AllOnes(const Canvas& canvas) { return canvas.indexed ? 0xFFu : 0xFFFFFFu; }
+
+void FillBox(const Canvas& canvas, int left, int top, int right, int bottom, SpanOp op, std::uint32_t value) {
+  int x0 = std::max(left + canvas.originX, canvas.clipLeft);
+  int x1 = std::min(right + canvas.originX, canvas.clipRight);
+  int y0 = std::max(top + canvas.originY, canvas.clipTop);
+  int y1 = std::min(bottom + canvas.originY, canvas.clipBottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int y = y0; y < y1; ++y) {
+    if (canvas.indexed) {
+      std::uint8_t* row = IndexedRow(canvas, y);
+      if (op == SpanOp::Set) {
+        std::fill(row + x0, row + x1, static_cast<std::uint8_t>(value));
+      } else {
+        for (int x = x0; x < x1; ++x) row[x] = static_cast<std::uint8_t>(~row[x]);
+      }
+    } else {
+      std::uint32_t* row = canvas.rgb + static_cast<std::ptrdiff_t>(y) * canvas.pitch;
+      if (op == SpanOp::Set) {
+        std::fill(row + x0, row + x1, value);
+      } else {
+        for (int x = x0; x < x1; ++x) row[x] ^= 0xFFFFFFu;
+      }
+    }
+  }
+}
+
+void PutPixel(const Canvas& canvas, int x, int y, SpanOp op, std::uint32_t value) {
+  FillBox(canvas, x, y, x + 1, y + 1, op, value);
+}
+
+bool ReadPixel(const Canvas& canvas, int x, int y, std::uint32_t& value) {
+  int tx = x + canvas.originX;
+  int ty = y + canvas.originY;
+  if (tx < canvas.clipLeft || tx >= canvas.clipRight || ty < canvas.clipTop || ty >= canvas.clipBottom) return false;
+  if (canvas.indexed) {
+    value = IndexedRow(canvas, ty)[tx];
+  } else {
+    value = canvas.rgb[static_cast<std::ptrdiff_t>(ty) * canvas.pitch + tx] & 0xFFFFFFu;
+  }
+  return true;
+}
+
+bool BrushValue(const Canvas& canvas, HBRUSH brush, std::uint32_t& value) {
+  const auto* payload = static_cast<const Brush*>(PayloadOf(brush));
+  if (payload == nullptr || KindOf(brush) != ObjectKind::Brush || payload->hollow) return false;
+  value = DeviceValue(canvas, payload->colour);
+  return true;
+}
+
+bool PenValue(const Canvas& canvas, HPEN pen, std::uint32_t& value, int& width, bool& dotted) {
+  const auto* payload = static_cast<const Pen*>(PayloadOf(pen));
+  if (payload == nullptr || KindOf(pen) != ObjectKind::Pen || payload->style == PS_NULL) return false;
+  value = DeviceValue(canvas, payload->colour);
+  width = std::max<int>(1, payload->width);
+  dotted = payload->style == PS_DOT;
+  return true;
+}
+
+}  // namespace platform::gdi

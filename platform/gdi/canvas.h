@@ -1,0 +1,54 @@
+// What every drawing call works on: a device context's pixels, either a
+// window's 0x00RRGGBB buffer or an 8-bit DIB, with the clip box resolved so
+// that no write ever lands outside the target.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/device_context.h"
+
+namespace platform::gdi {
+
+struct Canvas {
+  bool indexed = false;
+  std::uint32_t* rgb = nullptr;  // Rgb: first pixel of the target
+  int pitch = 0;                 // Rgb: pixels per row
+  std::uint8_t* bits = nullptr;  // Indexed: first byte of the DIB's memory
+  int stride = 0;
+  int rows = 0;
+  bool topDown = false;
+  const RGBQUAD* colours = nullptr;
+  int colourCount = 0;
+  int originX = 0;  // logical (0, 0) in target pixels
+  int originY = 0;
+  // Clip box in target pixels, already inside the target.
+  int clipLeft = 0;
+  int clipTop = 0;
+  int clipRight = 0;
+  int clipBottom = 0;
+};
+
+// False when `dc` is not a context or has nothing to draw on.
+bool CanvasOf(HDC dc, Canvas& canvas);
+
+// The value a colour is stored as on this canvas: 0x00RRGGBB, or the nearest
+// entry of the DIB's colour table.
+std::uint32_t DeviceValue(const Canvas& canvas, COLORREF colour);
+// The colour a stored value shows as.
+COLORREF ColourOfValue(const Canvas& canvas, std::uint32_t value);
+// Every bit of a stored value set: white on a window, index 255 on a DIB.
+std::uint32_t AllOnes(const Canvas& canvas);
+
+enum class SpanOp { Set, Invert };
+
+// Logical rectangle [left, right) x [top, bottom), clipped.
+void FillBox(const Canvas& canvas, int left, int top, int right, int bottom, SpanOp op, std::uint32_t value);
+void PutPixel(const Canvas& canvas, int x, int y, SpanOp op, std::uint32_t value);
+// False outside the clip box.
+bool ReadPixel(const Canvas& canvas, int x, int y, std::uint32_t& value);
+
+// A brush or pen as a stored value; false when it paints nothing.
+bool BrushValue(const Canvas& canvas, HBRUSH brush, std::uint32_t& value);
+bool PenValue(const Canvas& canvas, HPEN pen, std::uint32_t& value, int& width, bool& dotted);
+
+}  // namespace platform::gdi

@@ -1,0 +1,214 @@
+// Device contexts: the table behind every HDC, contexts on a window's pixels
+// and on the screen, memory contexts with their selected bitmap, and object
+// selection.  As in the old GDI, a bitmap is selected into one memory
+// context at a time and SelectObject hands back what it replaced.
+#include <cassert>
+#include <vector>
+
+#include "platform/gdi/gdi_objects.h"
+
+namespace platform::gdi {
+namespace {
+
+constexpr int kFirstDCHandle = 0xC000;
+constexpr int kDCSlots = 0x10000 - kFirstDCHandle;
+
+struct DCEntry {
+  bool live = false;
+  bool screen = false;
+  DeviceContext record;
+  std::vector<DeviceContext> saved;  // SaveDC states, oldest first
+};
+
+struct DCTable {
+  std::vector<DCEntry> entries = std::vector<DCEntry>(kDCSlots);
+  int nextSlot = 1;
+};
+
+DCTable& Table() {
+  static DCTable table;
+  return table;
+}
+
+DCEntry* EntryOf(HDC dc) {
+  if (dc <= kFirstDCHandle) return nullptr;
+  DCEntry& entry = Table().entries[dc - kFirstDCHandle];
+  return entry.live ? &entry : nullptr;
+}
+
+DeviceContext FreshRecord() {
+  DeviceContext record;
+  record.brush = DefaultBrush();
+  record.pen = DefaultPen();
+  record.palette = DefaultPaletteObject();
+  return record;
+}
+
+HDC AllocateDC(const DeviceContext& record, bool screen) {
+  DCTable& table = Table();
+  for (int tried = 1; tried < kDCSlots; ++tried) {
+    int slot = table.nextSlot;
+    table.nextSlot = slot == kDCSlots - 1 ? 1 : slot + 1;
+    DCEntry& entry = table.entries[slot];
+    if (!entry.live) {
+      entry.live = true;
+      entry.screen = screen;
+      entry.record = record;
+      entry.saved.clear();
+      return static_cast<HDC>(kFirstDCHandle + slot);
+    }
+  }
+  return 0;
+}
+
+bool Holds(const DeviceContext& record, HGDIOBJ object) {
+  return record.bitmap == object || record.brush == object || record.pen == object ||
+         record.font == object || record.palette == object;
+}
+
+}  // namespace
+
+DeviceContext* LookupDC(HDC dc) {
+  DCEntry* entry = EntryOf(dc);
+  return entry == nullptr ? nullptr : &entry->record;
+}
+
+bool IndexedTargetOf(const DeviceContext& dc, IndexedTarget& target) {
+  if (!dc.isMemory || dc.bitmap == 0 || dc.bitmap == DefaultBitmap()) return false;
+  auto* bitmap = static_cast<DibBitmap*>(PayloadOf(dc.bitmap));
+  if (bitmap == nullptr || KindOf(dc.bitmap) != ObjectKind::Bitmap || bitmap->bits == nullptr) return false;
+  target.bits = bitmap->bits;
+  target.width = bitmap->width;
+  target.height = bitmap->rows;
+  target.stride = bitmap->stride;
+  target.topDown = bitmap->topDown;
+  target.colours = bitmap->colours.data();
+  target.colourCount = bitmap->colourCount;
+  return true;
+}
+
+HDC CreateScreenDC() { return AllocateDC(FreshRecord(), true); }
+
+void ReleaseTargetDC(HDC dc) {
+  DCEntry* entry = EntryOf(dc);
+  if (entry == nullptr || entry->record.isMemory) return;
+  *entry = DCEntry{};
+}
+
+HDC CreateTargetDC(const PixelTarget& target, int originX, int originY, const ClipBox& clip, HWND window) {
+  DeviceContext record = FreshRecord();
+  record.kind = TargetKind::Rgb;
+  record.rgb = target;
+  record.originX = originX;
+  record.originY = originY;
+  record.clip = clip;
+  record.window = window;
+  return AllocateDC(record, false);
+}
+
+HWND WindowFromDC(HDC dc) {
+  const DeviceContext* record = LookupDC(dc);
+  return record == nullptr ? 0 : record->window;
+}
+
+bool IsSelectedAnywhere(HGDIOBJ object) {
+  if (object == 0) return false;
+  for (const DCEntry& entry : Table().entries) {
+    if (!entry.live) continue;
+    if (Holds(entry.record, object)) return true;
+    for (const DeviceContext& state : entry.saved) {
+      if (Holds(state, object)) return true;
+    }
+  }
+  return false;
+}
+
+HDC DCHoldingBitmap(HBITMAP bitmap) {
+  if (bitmap == 0) return 0;
+  DCTable& table = Table();
+  for (int slot = 1; slot < kDCSlots; ++slot) {
+    const DCEntry& entry = table.entries[slot];
+    if (!entry.live) continue;
+    bool holds = entry.record.bitmap == bitmap;
+    for (const DeviceContext& state : entry.saved) holds = holds || state.bitmap == bitmap;
+    if (holds) return static_cast<HDC>(kFirstDCHandle + slot);
+  }
+  return 0;
+}
+
+}  // namespace platform::gdi
+
+using platform::gdi::DeviceContext;
+using platform::gdi::ObjectKind;
+
+HDC CreateCompatibleDC(HDC dc) {
+  // Every memory context draws on an 8-bit DIB, whatever `dc` is.
+  DeviceContext record = platform::gdi::FreshRecord();
+  record.kind = platform::gdi::TargetKind::None;
+  record.isMemory = true;
+  record.bitmap = platform::gdi::DefaultBitmap();
+  return platform::gdi::AllocateDC(record, false);
+}
+
+BOOL DeleteDC(HDC dc) {
+  platform::gdi::DCEntry* entry = platform::gdi::EntryOf(dc);
+  if (entry == nullptr || !entry->record.isMemory) return FALSE;
+  *entry = platform::gdi::DCEntry{};
+  return TRUE;
+}
+
+// Palettes are refused here: they go through SelectPalette, as in the old GDI.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  DeviceContext* record = platform::gdi::LookupDC(dc);
+  if (record == nullptr) return 0;
+  HGDIOBJ previous = 0;
+  switch (platform::gdi::KindOf(object)) {
+    case ObjectKind::Brush:
+      previous = record->brush;
+      record->brush = object;
+      return previous;
+    case ObjectKind::Pen:
+      previous = record->pen;
+      record->pen = object;
+      return previous;
+    case ObjectKind::Font:
+      previous = record->font;
+      record->font = object;
+      return previous;
+    case ObjectKind::Bitmap: {
+      if (!record->isMemory) return 0;
+      bool stock = platform::gdi::IsStockObject(object);
+      HDC holder = platform::gdi::DCHoldingBitmap(object);
+      if (!stock && holder != 0 && holder != dc) return 0;
+      previous = record->bitmap;
+      record->bitmap = object;
+      platform::gdi::IndexedTarget target;
+      record->kind = platform::gdi::IndexedTargetOf(*record, target) ? platform::gdi::TargetKind::Indexed
+                                                                      : platform::gdi::TargetKind::None;
+      return previous;
+    }
+    case ObjectKind::Palette:
+    case ObjectKind::None:
+      return 0;
+  }
+  return 0;
+}
+
+std::int16_t SaveDC(HDC dc) {
+  platform::gdi::DCEntry* entry = platform::gdi::EntryOf(dc);
+  if (entry == nullptr || entry->saved.size() >= 0x7FFF) return 0;
+  entry->saved.push_back(entry->record);
+  return static_cast<std::int16_t>(entry->saved.size());
+}
+
+// A negative `saved` counts back from the latest state (-1 is the latest).
+BOOL RestoreDC(HDC dc, std::int16_t saved) {
+  platform::gdi::DCEntry* entry = platform::gdi::EntryOf(dc);
+  if (entry == nullptr || entry->saved.empty()) return FALSE;
+  int depth = static_cast<int>(entry->saved.size());
+  int level = saved < 0 ? depth + 1 + saved : saved;
+  if (level < 1 || level > depth) return FALSE;
+  entry->record = entry->saved[level - 1];
+  entry->saved.resize(level - 1);
+  return TRUE;
+}

@@ -1,0 +1,66 @@
+// The payloads behind GDI's brush, pen, palette and bitmap handles, and the
+// few internal calls the drawing files share.  Fonts belong to the text
+// files; they register their own payload type under ObjectKind::Font.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/device_context.h"
+
+namespace platform::gdi {
+
+struct Brush {
+  COLORREF colour = RGB(255, 255, 255);
+  bool hollow = false;  // NULL_BRUSH paints nothing
+};
+
+struct Pen {
+  std::int16_t style = PS_SOLID;
+  std::int16_t width = 1;
+  COLORREF colour = RGB(0, 0, 0);
+};
+
+// A logical palette.  `systemIndex` is where each entry landed in the system
+// palette the last time the palette was realized (identity until then).
+struct Palette {
+  std::vector<PALETTEENTRY> entries;
+  std::vector<std::uint8_t> systemIndex;
+};
+
+// An 8-bit device-independent bitmap whose pixels the program writes
+// directly.  The pixel memory never moves while the bitmap lives.
+struct DibBitmap {
+  int width = 0;
+  int rows = 0;
+  int stride = 0;
+  bool topDown = false;
+  std::array<RGBQUAD, 256> colours{};
+  int colourCount = 0;
+  std::unique_ptr<std::uint8_t[]> storage;
+  std::uint8_t* bits = nullptr;  // 64-byte aligned start inside `storage`
+};
+
+// Stock objects are made on first use and never deleted.
+bool IsStockObject(HGDIOBJ object);
+// True when some live device context (or one of its saved states) holds it.
+bool IsSelectedAnywhere(HGDIOBJ object);
+// The memory context a bitmap is selected into, or 0.
+HDC DCHoldingBitmap(HBITMAP bitmap);
+
+// The default objects of a fresh device context.
+HBRUSH DefaultBrush();
+HPEN DefaultPen();
+HPALETTE DefaultPaletteObject();
+HBITMAP DefaultBitmap();
+
+// One of the 20 standard static colours (index 0-9 or 246-255) as 0x00RRGGBB.
+std::uint32_t StaticColour(int index);
+
+// The text files hand GDI their stock fonts; until they do, the stock font
+// indices give 0.
+void RegisterStockFont(std::int16_t index, HFONT font);
+
+}  // namespace platform::gdi

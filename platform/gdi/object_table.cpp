@@ -1,0 +1,185 @@
+// The table of drawing objects behind HBRUSH, HPEN, HFONT, HPALETTE and
+// HBITMAP.  Handles are reused as late as possible so that a stale handle is
+// unlikely to name a new object; stock objects and objects still selected
+// into a device context are never deleted, as the old GDI refused to.
+#include <cassert>
+#include <vector>
+
+#include "platform/gdi/gdi_objects.h"
+
+namespace platform::gdi {
+namespace {
+
+// Object handles run from 1 to kLastObjectHandle; device contexts use the
+// handles above it, so neither kind is ever mistaken for the other.
+constexpr int kLastObjectHandle = 0xBFFF;
+
+struct ObjectEntry {
+  ObjectKind kind = ObjectKind::None;
+  void* payload = nullptr;
+  DestroyPayload destroy = nullptr;
+  bool stock = false;
+};
+
+struct ObjectTable {
+  std::vector<ObjectEntry> entries = std::vector<ObjectEntry>(kLastObjectHandle + 1);
+  int nextHandle = 1;
+};
+
+ObjectTable& Table() {
+  static ObjectTable table;
+  return table;
+}
+
+ObjectEntry* EntryOf(HGDIOBJ object) {
+  if (object == 0 || object > kLastObjectHandle) return nullptr;
+  ObjectEntry& entry = Table().entries[object];
+  return entry.kind == ObjectKind::None ? nullptr : &entry;
+}
+
+template <typename T>
+void DestroyAs(void* payload) {
+  delete static_cast<T*>(payload);
+}
+
+HGDIOBJ RegisterStock(ObjectKind kind, void* payload, DestroyPayload destroy) {
+  HGDIOBJ handle = RegisterObject(kind, payload, destroy);
+  if (handle != 0) Table().entries[handle].stock = true;
+  return handle;
+}
+
+HBRUSH StockBrush(COLORREF colour, bool hollow) {
+  return RegisterStock(ObjectKind::Brush, new Brush{colour, hollow}, DestroyAs<Brush>);
+}
+
+HPEN StockPen(std::int16_t style, COLORREF colour) {
+  return RegisterStock(ObjectKind::Pen, new Pen{style, 1, colour}, DestroyAs<Pen>);
+}
+
+// The twenty static colours of the palette device, in logical-palette form.
+HPALETTE MakeDefaultPalette() {
+  auto* palette = new Palette;
+  for (int i = 0; i < 20; ++i) {
+    int systemIndex = i < 10 ? i : i + 236;
+    std::uint32_t rgb = StaticColour(systemIndex);
+    palette->entries.push_back(PALETTEENTRY{static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8),
+                                            static_cast<BYTE>(rgb), 0});
+    palette->systemIndex.push_back(static_cast<std::uint8_t>(systemIndex));
+  }
+  return RegisterStock(ObjectKind::Palette, palette, DestroyAs<Palette>);
+}
+
+// A memory context starts with a one-pixel placeholder bitmap, so that the
+// bitmap a program selects always replaces something it can select back.
+HBITMAP MakeDefaultBitmap() {
+  auto* bitmap = new DibBitmap;
+  bitmap->width = 1;
+  bitmap->rows = 1;
+  bitmap->stride = 4;
+  bitmap->storage = std::make_unique<std::uint8_t[]>(4);
+  bitmap->bits = bitmap->storage.get();
+  return RegisterStock(ObjectKind::Bitmap, bitmap, DestroyAs<DibBitmap>);
+}
+
+struct StockObjects {
+  HGDIOBJ byIndex[DEFAULT_PALETTE + 1] = {};
+  HBITMAP bitmap = 0;
+  StockObjects() {
+    byIndex[WHITE_BRUSH] = StockBrush(RGB(255, 255, 255), false);
+    byIndex[LTGRAY_BRUSH] = StockBrush(RGB(192, 192, 192), false);
+    byIndex[GRAY_BRUSH] = StockBrush(RGB(128, 128, 128), false);
+    byIndex[DKGRAY_BRUSH] = StockBrush(RGB(64, 64, 64), false);
+    byIndex[BLACK_BRUSH] = StockBrush(RGB(0, 0, 0), false);
+    byIndex[NULL_BRUSH] = StockBrush(RGB(0, 0, 0), true);
+    byIndex[WHITE_PEN] = StockPen(PS_SOLID, RGB(255, 255, 255));
+    byIndex[BLACK_PEN] = StockPen(PS_SOLID, RGB(0, 0, 0));
+    byIndex[NULL_PEN] = StockPen(PS_NULL, RGB(0, 0, 0));
+    byIndex[DEFAULT_PALETTE] = MakeDefaultPalette();
+    bitmap = MakeDefaultBitmap();
+  }
+};
+
+StockObjects& Stock() {
+  static StockObjects stock;
+  return stock;
+}
+
+}  // namespace
+
+HGDIOBJ RegisterObject(ObjectKind kind, void* payload, DestroyPayload destroy) {
+  assert(kind != ObjectKind::None);
+  ObjectTable& table = Table();
+  for (int tried = 0; tried < kLastObjectHandle; ++tried) {
+    int handle = table.nextHandle;
+    table.nextHandle = handle == kLastObjectHandle ? 1 : handle + 1;
+    ObjectEntry& entry = table.entries[handle];
+    if (entry.kind == ObjectKind::None) {
+      entry = ObjectEntry{kind, payload, destroy, false};
+      return static_cast<HGDIOBJ>(handle);
+    }
+  }
+  // The table is full: the object is not kept, as the old GDI ran out of heap.
+  if (destroy != nullptr) destroy(payload);
+  return 0;
+}
+
+ObjectKind KindOf(HGDIOBJ object) {
+  const ObjectEntry* entry = EntryOf(object);
+  return entry == nullptr ? ObjectKind::None : entry->kind;
+}
+
+void* PayloadOf(HGDIOBJ object) {
+  const ObjectEntry* entry = EntryOf(object);
+  return entry == nullptr ? nullptr : entry->payload;
+}
+
+bool IsStockObject(HGDIOBJ object) {
+  const ObjectEntry* entry = EntryOf(object);
+  return entry != nullptr && entry->stock;
+}
+
+HBRUSH DefaultBrush() { return Stock().byIndex[WHITE_BRUSH]; }
+HPEN DefaultPen() { return Stock().byIndex[BLACK_PEN]; }
+HPALETTE DefaultPaletteObject() { return Stock().byIndex[DEFAULT_PALETTE]; }
+HBITMAP DefaultBitmap() { return Stock().bitmap; }
+
+void RegisterStockFont(std::int16_t index, HFONT font) {
+  if (index != ANSI_VAR_FONT && index != SYSTEM_FONT) return;
+  Stock().byIndex[index] = font;
+  if (ObjectEntry* entry = EntryOf(font)) entry->stock = true;
+}
+
+}  // namespace platform::gdi
+
+using platform::gdi::ObjectKind;
+
+HGDIOBJ GetStockObject(std::int16_t index) {
+  if (index < 0 || index > DEFAULT_PALETTE) return 0;
+  return platform::gdi::Stock().byIndex[index];
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+  return platform::gdi::RegisterObject(ObjectKind::Brush, new platform::gdi::Brush{colour & 0x00FFFFFF, false},
+                                       platform::gdi::DestroyAs<platform::gdi::Brush>);
+}
+
+HPEN CreatePen(std::int16_t style, std::int16_t width, COLORREF colour) {
+  if (style < PS_SOLID || style > PS_NULL) style = PS_SOLID;
+  if (width < 1) width = 1;
+  return platform::gdi::RegisterObject(ObjectKind::Pen, new platform::gdi::Pen{style, width, colour & 0x00FFFFFF},
+                                       platform::gdi::DestroyAs<platform::gdi::Pen>);
+}
+
+// Deleting a stock object is harmless and does nothing; deleting one that a
+// device context still holds is refused, so the context never draws with
+// freed memory.
+BOOL DeleteObject(HGDIOBJ object) {
+  platform::gdi::ObjectEntry* entry = platform::gdi::EntryOf(object);
+  if (entry == nullptr) return FALSE;
+  if (entry->stock) return TRUE;
+  if (platform::gdi::IsSelectedAnywhere(object)) return FALSE;
+  platform::gdi::ObjectEntry doomed = *entry;
+  *entry = platform::gdi::ObjectEntry{};
+  if (doomed.destroy != nullptr) doomed.destroy(doomed.payload);
+  return TRUE;
+}
