@@ -178,7 +178,8 @@ LPSTR lstrcat(LPSTR destination, LPCSTR source);
 LPSTR AnsiUpper(LPSTR text);
 LPSTR AnsiLower(LPSTR text);
 char AnsiUpperChar(char c);
-// The forms the saver uses: %d %u %x %X %s %c with optional width and "-",
+// The forms the saver uses: %d %i %u %x %X %s %c (%ld %lu %lx take a 32-bit
+// LONG or DWORD) with optional width and "-",
 // "0" and "l".  Writes at most 1024 bytes with the terminator, as the old one.
 std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...);
 

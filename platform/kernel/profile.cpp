@@ -1,0 +1,141 @@
+// GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString.
+// Every call reads the file afresh, so another program's change is seen at
+// once; a file that cannot be read gives the defaults, as a missing one does.
+// A null key deletes the whole section and a null value deletes the key, as
+// the old documented calls did.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_directory.h"
+#include "platform/kernel/profile_storage.h"
+#include "platform/kernel/profile_text.h"
+
+namespace {
+
+using platform::profile::ProfileText;
+using platform::profile::ReadStatus;
+
+std::optional<ProfileText> ReadText(LPCSTR fileName) {
+  const std::string path = platform::ProfilePath(fileName);
+  if (path.empty()) return std::nullopt;
+  std::string bytes;
+  if (platform::profile::ReadProfileFile(path, bytes) != ReadStatus::kRead) return std::nullopt;
+  return ProfileText(bytes);
+}
+
+std::optional<std::string> ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName) {
+  if (section == nullptr || key == nullptr) return std::nullopt;
+  const auto text = ReadText(fileName);
+  if (!text) return std::nullopt;
+  return text->Find(section, key);
+}
+
+// Optional blanks, an optional minus sign and decimal digits, up to the
+// first other character; no digits reads as 0.  The number is taken modulo
+// 65536, so "65537" reads as 1 and "40000" as -25536.
+std::uint16_t ParseInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  std::uint16_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(text[i] - '0'));
+  return negative ? static_cast<std::uint16_t>(0u - value) : value;
+}
+
+// Copies at most size - 1 bytes of `text` and a terminator.
+std::int16_t CopyOut(std::string_view text, LPSTR buffer, std::int16_t size) {
+  std::size_t count = text.size();
+  if (count > static_cast<std::size_t>(size - 1)) count = static_cast<std::size_t>(size - 1);
+  text.copy(buffer, count);
+  buffer[count] = '\0';
+  return static_cast<std::int16_t>(count);
+}
+
+// The old form for a null key: every key name of the section, each with its
+// terminator, and one more terminator after the last.  Names that do not fit
+// are left out; the count excludes the final terminator.
+std::int16_t CopyKeyList(const std::vector<std::string>& keys, LPSTR buffer, std::int16_t size) {
+  std::size_t used = 0;
+  const std::size_t room = static_cast<std::size_t>(size) - 1;  // keep one byte for the last terminator
+  for (const std::string& key : keys) {
+    if (used + key.size() + 1 > room) break;
+    key.copy(buffer + used, key.size());
+    used += key.size();
+    buffer[used++] = '\0';
+  }
+  buffer[used] = '\0';
+  return static_cast<std::int16_t>(used);
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// Names and values that would change the file's structure (a line break, a
+// bracket closing the header early, an equals sign inside a key, a key that
+// would read as a header or a comment) cannot be stored faithfully, so they
+// are refused instead of written.
+bool IsStorableSection(std::string_view section) {
+  return !section.empty() && !HasLineBreak(section) && section.find(']') == std::string_view::npos;
+}
+
+bool IsStorableKey(std::string_view key) {
+  const std::size_t first = key.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  return !HasLineBreak(key) && key.find('=') == std::string_view::npos && key[first] != '[' && key[first] != ';';
+}
+
+}  // namespace
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, std::int16_t defaultValue, LPCSTR fileName) {
+  const auto value = ReadValue(section, key, fileName);
+  if (!value) return static_cast<UINT>(defaultValue);
+  return ParseInteger(*value);
+}
+
+std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                                     std::int16_t size, LPCSTR fileName) {
+  if (buffer == nullptr || size <= 0) return 0;
+  const std::string_view fallback = defaultValue != nullptr ? defaultValue : "";
+  if (section == nullptr) return CopyOut(fallback, buffer, size);
+  if (key == nullptr) {
+    const auto text = ReadText(fileName);
+    const auto keys = text ? text->Keys(section) : std::nullopt;
+    if (!keys) return CopyOut(fallback, buffer, size);
+    return CopyKeyList(*keys, buffer, size);
+  }
+  const auto value = ReadValue(section, key, fileName);
+  if (!value) return CopyOut(fallback, buffer, size);
+  // A value holding a NUL byte ends there, as a C text would.
+  const std::string_view text(*value);
+  return CopyOut(text.substr(0, text.find('\0')), buffer, size);
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  if (section == nullptr || !IsStorableSection(section)) return FALSE;
+  if (key != nullptr && !IsStorableKey(key)) return FALSE;
+  if (value != nullptr && HasLineBreak(value)) return FALSE;
+  const std::string path = platform::ProfilePath(fileName);
+  if (path.empty()) return FALSE;
+  const bool done = platform::profile::UpdateProfileFile(path, [&](std::string& bytes) {
+    ProfileText text(bytes);
+    bool changed = false;
+    if (key == nullptr) {
+      changed = text.DeleteSection(section);
+    } else if (value == nullptr) {
+      changed = text.DeleteKey(section, key);
+    } else {
+      changed = text.Set(section, key, value);
+    }
+    if (changed) bytes = text.Bytes();
+    return changed;
+  });
+  return done ? TRUE : FALSE;
+}

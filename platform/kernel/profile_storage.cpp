@@ -1,0 +1,166 @@
+// The file side of the profile functions: a capped whole-file read, and the
+// locked read-modify-write that replaces the file atomically.  A file this
+// creates is readable only by its owner (it holds the encoded password); a
+// file that exists keeps its mode.  A profile file that is a symbolic link
+// is replaced at the place the link points to, so the link survives.
+#include "platform/kernel/profile_storage.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace platform::profile {
+namespace {
+
+WriteFault writeFault = WriteFault::kNone;
+
+// Closes the descriptor when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now and reports whether the close succeeded (a delayed write
+  // error can show up only here).
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  std::size_t limit = bytes.size();
+  if (writeFault == WriteFault::kShortWrite) limit = bytes.size() / 2;
+  while (done < limit) {
+    const ssize_t written = write(fd, bytes.data() + done, limit - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  if (writeFault == WriteFault::kShortWrite) {
+    errno = ENOSPC;
+    return false;
+  }
+  return true;
+}
+
+void SyncDirectory(const std::string& directory) {
+  FileDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) fsync(fd.get());
+}
+
+// The path whose file is to be replaced: the target of a symbolic link, or
+// the path itself.  Empty when the path is a link that leads nowhere.
+std::string ReplacementTarget(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return {};
+  return resolved;
+}
+
+// Writes `bytes` to a new file beside `path` and renames it over `path`.
+bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode) {
+  const std::string directory = DirectoryOf(path);
+  std::string pattern = path + ".new-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  FileDescriptor fd(mkostemp(name.data(), O_CLOEXEC));
+  if (!fd.valid()) return false;
+  const std::string temporary = name.data();
+  const bool written = fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
+  const bool closed = fd.Close();
+  if (!written || !closed || writeFault == WriteFault::kBeforeRename || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  SyncDirectory(directory);
+  return true;
+}
+
+}  // namespace
+
+void SetWriteFaultForTesting(WriteFault fault) { writeFault = fault; }
+
+ReadStatus ReadProfileFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  // O_NONBLOCK keeps a FIFO named like a profile file from hanging the open.
+  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.valid()) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnusable;
+  struct stat info;
+  if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadStatus::kUnusable;
+  if (static_cast<std::size_t>(info.st_size) > kMaxProfileBytes) return ReadStatus::kUnusable;
+  // Read until the end of the file rather than trusting the size fstat gave,
+  // so that a file that grew since is still recognised as too large.
+  char chunk[64 * 1024];
+  for (;;) {
+    const ssize_t got = read(fd.get(), chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      bytes.clear();
+      return ReadStatus::kUnusable;
+    }
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+    if (bytes.size() > kMaxProfileBytes) {
+      bytes.clear();
+      return ReadStatus::kUnusable;
+    }
+  }
+  return ReadStatus::kRead;
+}
+
+bool UpdateProfileFile(const std::string& path, const std::function<bool(std::string& bytes)>& edit) {
+  const std::string target = ReplacementTarget(path);
+  if (target.empty()) return false;
+  FileDescriptor lock(open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!lock.valid()) return false;
+  while (flock(lock.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) return false;
+  }
+  // The lock is released when the descriptor closes, after the rename.
+  std::string bytes;
+  mode_t mode = 0600;
+  switch (ReadProfileFile(target, bytes)) {
+    case ReadStatus::kRead: {
+      struct stat info;
+      if (stat(target.c_str(), &info) != 0) return false;
+      mode = info.st_mode & 07777;
+      break;
+    }
+    case ReadStatus::kMissing:
+      break;
+    case ReadStatus::kUnusable:
+      return false;
+  }
+  if (!edit(bytes)) return true;
+  if (bytes.size() > kMaxProfileBytes) return false;
+  return ReplaceFile(target, bytes, mode);
+}
+
+}  // namespace platform::profile
