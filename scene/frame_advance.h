@@ -1,0 +1,18 @@
+// One tick of the animation: show the frame composed on the last tick, then
+// compose the next one (black, the moon, witches, pumpkins, jack-o-lanterns).
+// The screen therefore always lags one tick behind the motion.
+#pragma once
+
+#include "platform/types.h"
+#include "scene/scene_model.h"
+
+void AdvanceFrame(HWND window);
+// Moves one Hopper by one tick; `entry` is the image of its kind's table it is drawn with.
+void HopStep(Hopper& hopper, const SpriteImage& entry);
+// Copies the whole surface to `dc`, which has the identity palette selected
+// and realized.  Always reports 1.
+BOOL PresentFrame(HDC dc);
+
+// The parts of a tick, in the order AdvanceFrame runs them; each does
+// nothing when there is no surface.
+void ComposeFrame();
