@@ -1,0 +1,69 @@
+// Inside GDI: the TrueType faces behind HFONT handles and their glyph caches.
+// A dialog template's "MS Sans Serif" or "Helv" at 8 points maps to an
+// Arial-metric sans face at 11 pixels, which gives the classic 6 x 13 dialog
+// character cell; every font of the same face and size shares one face object.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+struct _TTF_Font;
+
+namespace platform::gdi {
+
+// One rendered character: an 8-bit coverage map whose column 0 lies
+// `offsetX` pixels from the pen position and whose row 0 is the top of the
+// character cell (the baseline is `ascent` rows down).
+struct Glyph {
+  bool ready = false;
+  std::int16_t advance = 0;
+  std::int16_t offsetX = 0;
+  std::int16_t width = 0;
+  std::int16_t height = 0;
+  std::vector<std::uint8_t> coverage;
+};
+
+class FontFace {
+ public:
+  FontFace(_TTF_Font* font, int pixelSize, bool bold);
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  // The character's glyph; rendered the first time it is asked for, then
+  // kept, so drawing a known text allocates nothing.
+  const Glyph& GlyphOf(std::uint8_t ch);
+  std::int16_t Advance(std::uint8_t ch) { return GlyphOf(ch).advance; }
+
+  const TEXTMETRIC& Metrics() const { return metrics_; }
+  int PixelSize() const { return pixelSize_; }
+  bool Bold() const { return bold_; }
+
+ private:
+  _TTF_Font* font_;
+  int pixelSize_;
+  bool bold_;
+  TEXTMETRIC metrics_{};
+  std::array<Glyph, 256> glyphs_;
+};
+
+// The face behind a font handle; the default dialog face for 0 or for a
+// handle that is not a live font.  Never null: when no face can be found at
+// all the process reports it on stderr and exits.
+FontFace& FaceOf(HFONT font);
+
+// The face a template font maps to, shared by every handle made for it.
+FontFace& FaceFor(std::int16_t pointSize, bool bold);
+
+// A font handle for the default dialog face, made once and never freed; the
+// stock SYSTEM_FONT and ANSI_VAR_FONT stand for it.
+HFONT DefaultFontHandle();
+
+// Windows ANSI byte to Unicode code point (0x80-0x9F are the extra
+// punctuation of the ANSI code page).
+std::uint32_t AnsiToUnicode(std::uint8_t ch);
+
+}  // namespace platform::gdi
