@@ -1,0 +1,118 @@
+// Starting SDL's video, and the backend's plain services: the screen, the
+// clock, the cursor and the clipboard.  The screen is display 0's desktop
+// mode divided by the scale; its (0, 0) is display 0's top-left corner.
+#include <cstdio>
+
+#include "platform/backend/sdl/sdl_ansi_text.h"
+#include "platform/backend/sdl/sdl_backend_impl.h"
+#include "platform/backend/sdl/sdl_display_loss.h"
+#include "platform/backend/sdl/sdl_signals.h"
+
+namespace platform {
+
+int AutomaticScaleFor(int desktopWidth) { return desktopWidth >= 3000 ? 2 : 1; }
+
+std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string* error) {
+  // Set before SDL starts: the process's signals are ours (SDL would turn
+  // them into SDL_QUIT and lose which one it was); closing the last window
+  // is a request to the platform, not the end of the program; a full-screen
+  // window must not minimise when it loses the focus, nor let Alt+Tab out of
+  // a grab; and the desktop's own blanking and power saving stay allowed.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (error != nullptr) *error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Rect display;
+  if (SDL_GetDisplayBounds(0, &display) != 0 || display.w <= 0 || display.h <= 0) {
+    if (error != nullptr) *error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  const std::uint32_t wakeEventType = SDL_RegisterEvents(1);
+  sdl::InstallDisplayLossHandlers();
+  // Without the helper the signals keep their default action, which still
+  // ends the process; only the clean way through the loop is lost.
+  sdl::InstallTerminationSignals(wakeEventType);
+  const int scale = options.scale > 0 ? options.scale : AutomaticScaleFor(display.w);
+  return std::make_unique<sdl::SdlBackend>(scale, options.vsync, display, wakeEventType);
+}
+
+namespace sdl {
+
+SdlBackend::SdlBackend(int scale, bool vsync, SDL_Rect display, std::uint32_t wakeEventType)
+    : scale_(scale), vsync_(vsync), display_(display), wakeEventType_(wakeEventType) {
+  windows_.reserve(8);
+}
+
+SdlBackend::~SdlBackend() {
+  grab_.Stop();
+  while (!windows_.empty()) DestroyNativeWindow(windows_.back().id);
+  RemoveTerminationSignals();
+  SDL_Quit();
+}
+
+int SdlBackend::ScreenWidth() { return display_.w / scale_; }
+int SdlBackend::ScreenHeight() { return display_.h / scale_; }
+
+std::uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
+
+// Floor division, so that a pixel left of or above display 0 stays negative.
+int SdlBackend::FromDesktopX(int x) const {
+  const int d = x - display_.x;
+  return d >= 0 ? d / scale_ : -((-d + scale_ - 1) / scale_);
+}
+
+int SdlBackend::FromDesktopY(int y) const {
+  const int d = y - display_.y;
+  return d >= 0 ? d / scale_ : -((-d + scale_ - 1) / scale_);
+}
+
+void SdlBackend::CursorPos(int& x, int& y) {
+  int desktopX = 0;
+  int desktopY = 0;
+  SDL_GetGlobalMouseState(&desktopX, &desktopY);
+  x = FromDesktopX(desktopX);
+  y = FromDesktopY(desktopY);
+}
+
+// The cursor stays on the screen, as the old platform kept it: a position
+// beyond an edge ends up on the edge.  The move is reported back as a mouse
+// movement like any other; the saver's threshold of 3 pixels is what keeps
+// the one-pixel nudge of a button press from counting as one.
+void SdlBackend::WarpCursor(int x, int y) {
+  x = SDL_clamp(x, 0, ScreenWidth() - 1);
+  y = SDL_clamp(y, 0, ScreenHeight() - 1);
+  SDL_WarpMouseGlobal(ToDesktopX(x), ToDesktopY(y));
+}
+
+void SdlBackend::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlBackend::SetInputGrab(NativeWindowId window, bool grabbed) {
+  SdlWindow* target = Find(window);
+  if (target == nullptr) return;
+  if (grabbed) {
+    grab_.Start(target->window, NowMs());
+    grab_.Service(NowMs());
+  } else if (grab_.Window() == target->window) {
+    grab_.Stop();
+  }
+}
+
+std::string SdlBackend::ClipboardText() {
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return {};
+  std::string ansi(SDL_strlen(text), '\0');
+  ansi.resize(Utf8ToAnsi(text, reinterpret_cast<std::uint8_t*>(ansi.data()), ansi.size()));
+  SDL_free(text);
+  return ansi;
+}
+
+void SdlBackend::SetClipboardText(const std::string& text) { SDL_SetClipboardText(AnsiToUtf8(text).c_str()); }
+
+}  // namespace sdl
+}  // namespace platform

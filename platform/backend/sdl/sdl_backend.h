@@ -1,0 +1,49 @@
+// The real-display backend: SDL2 windows, input and time.
+//
+// SUPPORTED: one full-screen topmost window per display-0 desktop and any
+// number of decorated desktop windows; the keyboard as VK_* codes plus ANSI
+// characters; three mouse buttons; the cursor; the clipboard; a keyboard and
+// pointer grab verified with the X server; SIGINT/SIGTERM and the loss of the
+// X display as a clean, non-zero end of the process.
+//
+// LIMITATIONS: the platform's screen is display 0 only (a second monitor is
+// not covered by the saver); the wheel and any fourth or fifth mouse button
+// are reported as the middle button or not at all (the old platform knew
+// three buttons); on Wayland no program can grab the keyboard of the whole
+// desktop, so SetInputGrab there only asks the compositor for what a window
+// may have (see sdl_grab.cpp).
+//
+// CONFIGURATION: `SdlBackendOptions` below; SDL's own environment variables
+// still apply (SDL_VIDEODRIVER, SDL_RENDER_DRIVER=software to skip the
+// accelerated renderer).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/backend.h"
+
+namespace platform {
+
+struct SdlBackendOptions {
+  // Whole-number scale from the platform's pixels to the display's: every
+  // platform pixel becomes scale x scale display pixels (nearest
+  // neighbour), and the platform sees the desktop size divided by it.
+  // 0 picks one: 2 when the desktop is at least 3000 pixels wide, else 1.
+  int scale = 0;
+  // Wait for the display's vertical blank when presenting a full-screen
+  // window, where the renderer can.  Decorated windows never wait.
+  bool vsync = true;
+};
+
+// Opens SDL's video.  Returns null and a one-line reason in `error` when
+// there is no display to open.  One SDL backend per process.
+std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string* error);
+
+// The scale `SdlBackendOptions::scale == 0` chooses for a desktop this wide.
+int AutomaticScaleFor(int desktopWidth);
+
+// The exit code of a process ended by the loss of its display.
+inline constexpr int kExitDisplayLost = 3;
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+// Waiting for input and turning SDL's events into the platform's: one plain
+// switch.  A key press that the old platform turned into a character
+// (Enter, Backspace, Tab, Esc, Ctrl+letter) is followed by that character;
+// typed text arrives as ANSI characters, one event per byte.  SDL_QUIT is
+// ignored: the only way it comes is the last window closing, and that
+// window's own close request has already been passed on.
+#include <algorithm>
+
+#include "platform/backend/sdl/sdl_ansi_text.h"
+#include "platform/backend/sdl/sdl_backend_impl.h"
+#include "platform/backend/sdl/sdl_key_map.h"
+#include "platform/backend/sdl/sdl_signals.h"
+
+namespace platform::sdl {
+namespace {
+
+// However far away the deadline is, the loop looks at the termination flag
+// at least this often, in case the wake-up event is lost.
+constexpr std::uint64_t kLongestSleepMs = 1000;
+// With no window open SDL can only wait by polling every millisecond, so
+// the loop sleeps in short steps of its own instead.
+constexpr std::uint64_t kWindowlessStepMs = 50;
+
+}  // namespace
+
+bool SdlBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
+  for (;;) {
+    if (!terminationDelivered_) {
+      const int exitCode = PendingTerminationExitCode();
+      if (exitCode != 0) {
+        terminationDelivered_ = true;
+        event = InputEvent{};
+        event.kind = InputEvent::Kind::Terminate;
+        event.exitCode = exitCode;
+        return true;
+      }
+    }
+    if (pending_.Pop(event)) return true;
+
+    const std::uint64_t now = NowMs();
+    const std::uint64_t nextGrabAttempt = grab_.Service(now);
+    if (now >= deadlineMs) return false;
+    const std::uint64_t until = std::min(deadlineMs, nextGrabAttempt);
+    std::uint64_t sleepMs = until > now ? until - now : 1;
+    sleepMs = std::min(sleepMs, windows_.empty() ? kWindowlessStepMs : kLongestSleepMs);
+    if (windows_.empty()) {
+      SDL_Delay(static_cast<Uint32>(sleepMs));
+      SDL_PumpEvents();
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+      continue;
+    }
+    SDL_Event sdlEvent;
+    if (SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(sleepMs)) != 0) Translate(sdlEvent);
+  }
+}
+
+void SdlBackend::Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      TranslateKey(event.key, true);
+      break;
+    case SDL_KEYUP:
+      TranslateKey(event.key, false);
+      break;
+    case SDL_TEXTINPUT:
+      TranslateText(event.text);
+      break;
+    case SDL_MOUSEMOTION: {
+      InputEvent move;
+      move.kind = InputEvent::Kind::MouseMove;
+      move.window = event.motion.windowID;
+      ToScreen(event.motion.windowID, event.motion.x, event.motion.y, move.x, move.y);
+      pending_.Push(move);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      TranslateButton(event.button, true);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      TranslateButton(event.button, false);
+      break;
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(event.window);
+      break;
+    default:
+      // SDL_QUIT, the wake-up event of the signal helper, and everything the
+      // old platform had no message for.
+      break;
+  }
+}
+
+void SdlBackend::TranslateKey(const SDL_KeyboardEvent& key, bool down) {
+  InputEvent out;
+  out.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+  out.window = key.windowID;
+  out.vk = VirtualKeyFor(key.keysym.sym, key.keysym.scancode);
+  out.alt = (key.keysym.mod & KMOD_ALT) != 0;
+  out.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  out.ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  out.repeat = key.repeat != 0;
+  pending_.Push(out);
+  if (!down) return;
+  const std::uint8_t ch = ControlCharFor(out.vk, out.ctrl, out.alt);
+  if (ch == 0) return;
+  InputEvent character = out;
+  character.kind = InputEvent::Kind::Char;
+  character.ch = ch;
+  pending_.Push(character);
+}
+
+// `alt` on a character means the left Alt key is down, so that the platform
+// can treat Alt+letter as a mnemonic; the right Alt key is AltGr on many
+// layouts and types ordinary characters.
+void SdlBackend::TranslateText(const SDL_TextInputEvent& text) {
+  std::uint8_t bytes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+  const std::size_t count = Utf8ToAnsi(text.text, bytes, sizeof bytes);
+  const SDL_Keymod mod = SDL_GetModState();
+  for (std::size_t i = 0; i < count; ++i) {
+    InputEvent character;
+    character.kind = InputEvent::Kind::Char;
+    character.window = text.windowID;
+    character.ch = bytes[i];
+    character.alt = (mod & KMOD_LALT) != 0;
+    character.shift = (mod & KMOD_SHIFT) != 0;
+    character.ctrl = (mod & KMOD_CTRL) != 0;
+    pending_.Push(character);
+  }
+}
+
+// Left, right and middle; the extra side buttons count as the middle one,
+// so that pressing them still ends the saver.
+void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& button, bool down) {
+  InputEvent out;
+  out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+  out.window = button.windowID;
+  switch (button.button) {
+    case SDL_BUTTON_LEFT: out.button = 0; break;
+    case SDL_BUTTON_RIGHT: out.button = 1; break;
+    default: out.button = 2; break;
+  }
+  ToScreen(button.windowID, button.x, button.y, out.x, out.y);
+  pending_.Push(out);
+}
+
+void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
+  SdlWindow* window = Find(event.windowID);
+  if (window == nullptr) return;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: {
+      InputEvent close;
+      close.kind = InputEvent::Kind::CloseRequest;
+      close.window = window->id;
+      pending_.Push(close);
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+      ShowFrame(*window);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      if (grab_.Window() == window->window) grab_.OnFocusLost(NowMs());
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::ToScreen(std::uint32_t sdlWindowId, int windowX, int windowY, int& x, int& y) {
+  SdlWindow* window = Find(sdlWindowId);
+  if (window == nullptr) {
+    CursorPos(x, y);
+    return;
+  }
+  int left = 0;
+  int top = 0;
+  SDL_GetWindowPosition(window->window, &left, &top);
+  x = FromDesktopX(left + windowX);
+  y = FromDesktopY(top + windowY);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,114 @@
+// SDL's own grab on X11 does not look at what the server answered, so here
+// the grab is XGrabKeyboard/XGrabPointer on the window's X handle, and it
+// counts only when both return GrabSuccess.  A failed attempt is retried
+// every 50 ms for 2 s, then every second for as long as the grab is wanted
+// (with one line on stderr, since input may then reach other programs).
+// While held it is asserted again once a second: a grab ends silently when
+// its window stops being viewable.
+//
+// Wayland has no global grab at all.  A window may only confine the pointer
+// to itself and ask the compositor, through the keyboard-shortcuts-inhibit
+// protocol, to pass its shortcuts through; the compositor can refuse, and
+// switching away always stays possible.  Locking a Wayland session is the
+// compositor's own job, so there SDL's window grab is the best there is.
+#include "platform/backend/sdl/sdl_grab.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+
+namespace platform::sdl {
+namespace {
+
+constexpr std::uint64_t kFastRetryMs = 50;
+constexpr std::uint64_t kFastRetryForMs = 2000;
+constexpr std::uint64_t kSlowRetryMs = 1000;
+constexpr std::uint64_t kReassertMs = 1000;
+
+struct X11Handles {
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+bool X11HandlesOf(SDL_Window* window, X11Handles& handles) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  handles.display = info.info.x11.display;
+  handles.window = info.info.x11.window;
+  return true;
+}
+
+}  // namespace
+
+void InputGrab::Start(SDL_Window* window, std::uint64_t nowMs) {
+  if (window_ != nullptr && window_ != window) Stop();
+  window_ = window;
+  held_ = false;
+  warned_ = false;
+  nextAttemptMs_ = nowMs;
+  fastRetryUntilMs_ = nowMs + kFastRetryForMs;
+}
+
+void InputGrab::Stop() {
+  if (window_ == nullptr) return;
+  Release();
+  window_ = nullptr;
+  held_ = false;
+}
+
+void InputGrab::OnFocusLost(std::uint64_t nowMs) {
+  if (window_ == nullptr) return;
+  held_ = false;
+  nextAttemptMs_ = nowMs;
+  fastRetryUntilMs_ = nowMs + kFastRetryForMs;
+}
+
+std::uint64_t InputGrab::Service(std::uint64_t nowMs) {
+  if (window_ == nullptr) return UINT64_MAX;
+  if (nowMs < nextAttemptMs_) return nextAttemptMs_;
+  held_ = Attempt();
+  if (held_) {
+    nextAttemptMs_ = nowMs + kReassertMs;
+  } else if (nowMs < fastRetryUntilMs_) {
+    nextAttemptMs_ = nowMs + kFastRetryMs;
+  } else {
+    if (!warned_) {
+      std::fprintf(stderr, "gourdlight: could not grab the keyboard and pointer; other programs may get input\n");
+      warned_ = true;
+    }
+    nextAttemptMs_ = nowMs + kSlowRetryMs;
+  }
+  return nextAttemptMs_;
+}
+
+bool InputGrab::Attempt() {
+  X11Handles x;
+  if (!X11HandlesOf(window_, x)) {
+    SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
+    SDL_SetWindowMouseGrab(window_, SDL_TRUE);
+    return SDL_GetWindowKeyboardGrab(window_) == SDL_TRUE;
+  }
+  // Owner events on: our own windows still get their input as usual, and
+  // everything else on the display comes to this window.
+  const int keyboard = XGrabKeyboard(x.display, x.window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  const unsigned int pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  const int pointer = XGrabPointer(x.display, x.window, True, pointerEvents, GrabModeAsync, GrabModeAsync,
+                                   None, None, CurrentTime);
+  return keyboard == GrabSuccess && pointer == GrabSuccess;
+}
+
+void InputGrab::Release() {
+  X11Handles x;
+  if (!X11HandlesOf(window_, x)) {
+    SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+    SDL_SetWindowMouseGrab(window_, SDL_FALSE);
+    return;
+  }
+  XUngrabKeyboard(x.display, CurrentTime);
+  XUngrabPointer(x.display, CurrentTime);
+  XFlush(x.display);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,42 @@
+// Holding the keyboard and pointer for the saver window while its password
+// protection is on, so that no other program gets input.  On X11 the grab is
+// taken and checked with the server itself, retried while the window is not
+// yet viewable or another program holds a grab, and taken again after a
+// loss of focus.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace platform::sdl {
+
+class InputGrab {
+ public:
+  // Wants the grab for `window` from now on (one window at a time).
+  void Start(SDL_Window* window, std::uint64_t nowMs);
+  // Releases it (also when the window is about to be destroyed).
+  void Stop();
+  SDL_Window* Window() const { return window_; }
+  bool Held() const { return held_; }
+
+  // The window lost the focus: the grab may be gone, take it again now.
+  void OnFocusLost(std::uint64_t nowMs);
+
+  // Makes an attempt when one is due; returns when the next one is due, so
+  // that the wait loop never sleeps past it.  UINT64_MAX when nothing is
+  // wanted.
+  std::uint64_t Service(std::uint64_t nowMs);
+
+ private:
+  bool Attempt();
+  void Release();
+
+  SDL_Window* window_ = nullptr;
+  bool held_ = false;
+  bool warned_ = false;
+  std::uint64_t nextAttemptMs_ = 0;
+  std::uint64_t fastRetryUntilMs_ = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,98 @@
+// The handler does only what is safe in a signal handler: it stores the
+// signal number in a sig_atomic_t and write()s one byte to a non-blocking
+// pipe.  SDL_PushEvent is not safe there, so the thread that reads the pipe
+// pushes the wake-up event instead.  SIGSTOP/SIGCONT are left alone: the
+// clock keeps running while stopped and the platform's timers deliver one
+// tick, not a burst, when the process goes on.
+#include "platform/backend/sdl/sdl_signals.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <thread>
+
+namespace platform::sdl {
+namespace {
+
+volatile std::sig_atomic_t receivedSignal = 0;
+int wakePipe[2] = {-1, -1};
+std::uint32_t wakeType = 0;
+std::thread helper;
+struct sigaction previousInterrupt;
+struct sigaction previousTerminate;
+
+constexpr char kSignalByte = 1;
+constexpr char kStopByte = 0;
+
+void OnTerminationSignal(int signo) {
+  const int savedErrno = errno;
+  if (receivedSignal != 0) {
+    // Asked twice: the loop did not get round to the first one.
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+  }
+  receivedSignal = signo;
+  const char byte = kSignalByte;
+  [[maybe_unused]] const ssize_t ignored = write(wakePipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+void HelperLoop() {
+  for (;;) {
+    char byte;
+    const ssize_t got = read(wakePipe[0], &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || byte == kStopByte) return;
+    SDL_Event event{};
+    event.type = wakeType;
+    SDL_PushEvent(&event);
+  }
+}
+
+}  // namespace
+
+bool InstallTerminationSignals(std::uint32_t wakeEventType) {
+  if (wakePipe[0] >= 0) return true;
+  if (pipe2(wakePipe, O_CLOEXEC) != 0) return false;
+  // Only the writing end is non-blocking: a full pipe already means "wake".
+  fcntl(wakePipe[1], F_SETFL, fcntl(wakePipe[1], F_GETFL) | O_NONBLOCK);
+  wakeType = wakeEventType;
+  try {
+    helper = std::thread(HelperLoop);
+  } catch (...) {
+    close(wakePipe[0]);
+    close(wakePipe[1]);
+    wakePipe[0] = wakePipe[1] = -1;
+    return false;
+  }
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, &previousInterrupt);
+  sigaction(SIGTERM, &action, &previousTerminate);
+  return true;
+}
+
+void RemoveTerminationSignals() {
+  if (wakePipe[0] < 0) return;
+  sigaction(SIGINT, &previousInterrupt, nullptr);
+  sigaction(SIGTERM, &previousTerminate, nullptr);
+  const char byte = kStopByte;
+  while (write(wakePipe[1], &byte, 1) < 0 && errno == EINTR) {
+  }
+  helper.join();
+  close(wakePipe[0]);
+  close(wakePipe[1]);
+  wakePipe[0] = wakePipe[1] = -1;
+}
+
+int PendingTerminationExitCode() {
+  const int signo = receivedSignal;
+  return signo != 0 ? 128 + signo : 0;
+}
+
+}  // namespace platform::sdl

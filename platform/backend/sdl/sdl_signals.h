@@ -1,0 +1,23 @@
+// SIGINT and SIGTERM end the program through its message loop: the handler
+// only records the signal and writes a byte to a pipe, which a small helper
+// thread turns into an SDL event that wakes the waiting loop.  A second
+// signal before the first was acted on ends the process at once, the default
+// way, so a stuck program can still be stopped.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::sdl {
+
+// Installs the handlers and starts the helper thread; `wakeEventType` is the
+// SDL event type pushed to wake SDL_WaitEventTimeout.  Returns false (and
+// installs nothing) when the pipe or the thread cannot be made.
+bool InstallTerminationSignals(std::uint32_t wakeEventType);
+
+// Restores the previous handlers and stops the helper thread.
+void RemoveTerminationSignals();
+
+// 128 + the signal's number once SIGINT or SIGTERM arrived, else 0.
+int PendingTerminationExitCode();
+
+}  // namespace platform::sdl
