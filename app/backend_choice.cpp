@@ -1,0 +1,78 @@
+// The choice between the real display and the virtual screen.  A missing
+// display is a process-level failure: one clear line and a non-zero exit,
+// never a window that silently does not appear.
+#include "app/backend_choice.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend/sdl/sdl_backend.h"
+
+#if __has_include("platform/backend/headless/headless_backend.h")
+#include "platform/backend/headless/headless_backend.h"
+#define GOURDLIGHT_HAS_HEADLESS 1
+#endif
+
+namespace gourdlight::app {
+namespace {
+
+constexpr int kLargestScale = 8;
+
+bool HasEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+int BackendOptionValueCount(std::string_view word) {
+  if (word == "--headless") return 0;
+  if (word == "--scale") return 1;
+  return -1;
+}
+
+std::string ParseBackendOptions(const std::vector<std::string>& arguments, BackendOptions& options) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    if (word == "--headless") {
+      options.headless = true;
+    } else if (word == "--scale") {
+      if (i + 1 >= arguments.size()) return "--scale needs a number from 1 to " + std::to_string(kLargestScale);
+      const std::string& value = arguments[++i];
+      char* end = nullptr;
+      const long scale = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || scale < 1 || scale > kLargestScale) {
+        return "--scale needs a number from 1 to " + std::to_string(kLargestScale) + ", not \"" + value + "\"";
+      }
+      options.scale = static_cast<int>(scale);
+    } else {
+      return "unknown backend option \"" + word + "\"";
+    }
+  }
+  return {};
+}
+
+std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options) {
+  if (options.headless) {
+#ifdef GOURDLIGHT_HAS_HEADLESS
+    return std::make_unique<platform::HeadlessBackend>();
+#else
+    std::fprintf(stderr, "gourdlight: the headless backend is not built in\n");
+    return nullptr;
+#endif
+  }
+  if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY") && !HasEnvironment("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "gourdlight: no display (set DISPLAY, or use --headless)\n");
+    return nullptr;
+  }
+  platform::SdlBackendOptions sdlOptions;
+  sdlOptions.scale = options.scale;
+  std::string error;
+  std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(sdlOptions, &error);
+  if (!backend) {
+    std::fprintf(stderr, "gourdlight: no display (%s; set DISPLAY, or use --headless)\n", error.c_str());
+  }
+  return backend;
+}
+
+}  // namespace gourdlight::app

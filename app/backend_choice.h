@@ -1,0 +1,45 @@
+// Which backend the program runs on, and the command-line options that
+// choose and configure it.
+//
+//   --headless    the virtual screen, no display needed
+//   --scale N     show every pixel as N x N display pixels (1..8); without
+//                 it the scale is 2 on a desktop at least 3000 pixels wide,
+//                 else 1
+//
+// Without --headless the program needs a display: DISPLAY or
+// WAYLAND_DISPLAY must be set (or SDL_VIDEODRIVER name one explicitly) and
+// SDL must be able to open it.  When it cannot, ChooseBackend prints one line
+// on stderr and returns null; the process then ends with kExitNoBackend.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
+namespace gourdlight::app {
+
+struct BackendOptions {
+  bool headless = false;
+  int scale = 0;  // 0: automatic
+};
+
+inline constexpr int kExitNoBackend = 2;
+
+// How many values follow `word` on the command line when it is one of the
+// backend's options ("--scale" takes 1, "--headless" none), or -1 when it is
+// not one of them.
+int BackendOptionValueCount(std::string_view word);
+
+// Reads the backend's options out of `arguments` (the option words with
+// their values, in command-line order).  Returns "" or a one-line error,
+// such as a scale that is not a whole number from 1 to 8.
+std::string ParseBackendOptions(const std::vector<std::string>& arguments, BackendOptions& options);
+
+// The SDL backend when there is a display, the headless one when asked for;
+// null, after one line on stderr, when there is no display.
+std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options);
+
+}  // namespace gourdlight::app
