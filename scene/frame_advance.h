@@ -13,6 +13,10 @@ void HopStep(Hopper& hopper, const SpriteImage& entry);
 // and realized.  Always reports 1.
 BOOL PresentFrame(HDC dc);
 
-// The parts of a tick, in the order AdvanceFrame runs them; each does
-// nothing when there is no surface.
+// The second half of a tick: clear, moon, then every figure moved and drawn.
+// Without a surface the figures still move but nothing is drawn.
 void ComposeFrame();
+// Finds the opaque runs of every loaded image, once, so that the tick only
+// copies runs.  LoadSpriteTables calls it; a table filled another way needs
+// it again, or its images go through BlitTransparent.
+void PrepareFigureSpans();

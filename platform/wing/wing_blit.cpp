@@ -1,0 +1,72 @@
+// WinGBitBlt: the copy of an 8-bit surface into a window, each index shown
+// as the current system palette's colour, as a palette device's colour
+// table would show it.  The surface's own colour table plays no part.  The
+// copy is the hot path of every frame: one table built per call, then a
+// straight loop of lookups per row.
+#include <algorithm>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/palette_device.h"
+#include "platform/wing/wing.h"
+
+namespace {
+
+// Four lookups a pass; the compiler keeps the loop free of branches.
+void ShowRow(std::uint32_t* destination, const std::uint8_t* source, int count, const std::uint32_t* lut) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::uint32_t a = lut[source[i]], b = lut[source[i + 1]], c = lut[source[i + 2]], d = lut[source[i + 3]];
+    destination[i] = a;
+    destination[i + 1] = b;
+    destination[i + 2] = c;
+    destination[i + 3] = d;
+  }
+  for (; i < count; ++i) destination[i] = lut[source[i]];
+}
+
+}  // namespace
+
+BOOL WinGBitBlt(HDC destination, std::int16_t xDest, std::int16_t yDest, std::int16_t width, std::int16_t height,
+                HDC source, std::int16_t xSource, std::int16_t ySource) {
+  platform::gdi::Canvas to, from;
+  if (!platform::gdi::CanvasOf(destination, to) || !platform::gdi::CanvasOf(source, from) || !from.indexed) {
+    return FALSE;
+  }
+  if (width <= 0 || height <= 0) return TRUE;
+  // Clip against the surface and the window's clip box together.
+  int sx = xSource, sy = ySource;
+  int dx = xDest + to.originX, dy = yDest + to.originY;
+  int shiftLeft = std::max({0, from.clipLeft - sx, to.clipLeft - dx});
+  int shiftTop = std::max({0, from.clipTop - sy, to.clipTop - dy});
+  sx += shiftLeft, dx += shiftLeft;
+  sy += shiftTop, dy += shiftTop;
+  int w = std::min({width - shiftLeft, from.clipRight - sx, to.clipRight - dx});
+  int h = std::min({height - shiftTop, from.clipBottom - sy, to.clipBottom - dy});
+  if (w <= 0 || h <= 0) return TRUE;
+
+  std::uint32_t lut[256];
+  for (int i = 0; i < 256; ++i) lut[i] = platform::gdi::SystemPaletteColour(i);
+
+  if (to.indexed) {
+    // Surface to surface moves indices as they are.
+    for (int r = 0; r < h; ++r) {
+      int sourceRow = from.topDown ? sy + r : from.rows - 1 - (sy + r);
+      int destinationRow = to.topDown ? dy + r : to.rows - 1 - (dy + r);
+      std::copy_n(from.bits + static_cast<std::ptrdiff_t>(sourceRow) * from.stride + sx, w,
+                  to.bits + static_cast<std::ptrdiff_t>(destinationRow) * to.stride + dx);
+    }
+    return TRUE;
+  }
+  // Frame row sy + r lives at memory row sy + r of a top-down surface and at
+  // rows - 1 - (sy + r) of a bottom-up one.
+  std::ptrdiff_t firstRow = from.topDown ? sy : from.rows - 1 - sy;
+  std::ptrdiff_t step = from.topDown ? from.stride : -static_cast<std::ptrdiff_t>(from.stride);
+  const std::uint8_t* sourceRow = from.bits + firstRow * from.stride + sx;
+  std::uint32_t* destinationRow = to.rgb + static_cast<std::ptrdiff_t>(dy) * to.pitch + dx;
+  for (int r = 0; r < h; ++r) {
+    ShowRow(destinationRow, sourceRow, w, lut);
+    sourceRow += step;
+    destinationRow += to.pitch;
+  }
+  return TRUE;
+}

@@ -1,0 +1,116 @@
+// Run-based transparent blit.  The runs are found once per sprite, outside
+// the tick; a frame then only clips each run to the surface and moves its
+// bytes with overlapping 16-, 8-, 4- and 2-byte moves, which the compiler
+// turns into single vector or word loads and stores.
+#include "render/transparent_blit_spans.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "render/transparent_blit.h"
+
+namespace {
+
+template <std::size_t N>
+inline void Move(std::uint8_t* d, const std::uint8_t* s) {
+  std::uint8_t chunk[N];
+  std::memcpy(chunk, s, N);
+  std::memcpy(d, chunk, N);
+}
+
+// Copies n bytes; the last move of each size may overlap the one before it,
+// which rewrites the same bytes and so is harmless.
+inline void CopyRun(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+  if (n >= 16) {
+    while (n > 16) {
+      Move<16>(d, s);
+      d += 16, s += 16, n -= 16;
+    }
+    Move<16>(d + n - 16, s + n - 16);
+  } else if (n >= 8) {
+    Move<8>(d, s);
+    Move<8>(d + n - 8, s + n - 8);
+  } else if (n >= 4) {
+    Move<4>(d, s);
+    Move<4>(d + n - 4, s + n - 4);
+  } else if (n >= 2) {
+    Move<2>(d, s);
+    Move<2>(d + n - 2, s + n - 2);
+  } else if (n == 1) {
+    *d = *s;
+  }
+}
+
+std::int16_t Low16(std::int32_t value) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
+}
+
+}  // namespace
+
+bool BuildSpriteSpans(SpriteSpans& spans, const void* dib, const BITMAPINFOHEADER* info, const std::uint8_t* pixels,
+                      BYTE key) {
+  spans = SpriteSpans{};
+  if (dib == nullptr || info == nullptr || pixels == nullptr || info->biBitCount != 8) return false;
+  std::int16_t width = Low16(info->biWidth);
+  std::int16_t height = Low16(info->biHeight);
+  if (width <= 0 || height <= 0) return false;
+  std::uint32_t stride = DibStride(info);
+  spans.rowFirst.reserve(static_cast<std::size_t>(height) + 1);
+  for (int row = 0; row < height; ++row) {
+    spans.rowFirst.push_back(static_cast<std::uint32_t>(spans.spans.size()));
+    const std::uint8_t* line = pixels + static_cast<std::size_t>(row) * stride;
+    int column = 0;
+    while (column < width) {
+      while (column < width && line[column] == key) ++column;
+      int start = column;
+      while (column < width && line[column] != key) ++column;
+      if (column > start) {
+        spans.spans.push_back(OpaqueSpan{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(column - start)});
+      }
+    }
+  }
+  spans.rowFirst.push_back(static_cast<std::uint32_t>(spans.spans.size()));
+  spans.dib = dib;
+  spans.width = width;
+  spans.height = height;
+  spans.stride = stride;
+  return true;
+}
+
+void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, std::int16_t x, std::int16_t y,
+               const std::uint8_t* spritePixels, const SpriteSpans& spans) {
+  if (surfaceInfo == nullptr || surfaceBits == nullptr || spritePixels == nullptr || spans.dib == nullptr) return;
+  // The clip of BlitTransparent, in the same 16-bit terms.
+  std::int16_t right = Low16(x + spans.width);
+  std::int16_t bottom = Low16(y + spans.height);
+  std::int16_t surfaceHeight = Low16(surfaceInfo->biHeight);
+  bool topDown = surfaceHeight < 0;
+  int surfaceRows = topDown ? Low16(-surfaceHeight) : surfaceHeight;
+  int surfaceWidth = Low16(surfaceInfo->biWidth);
+  int clipLeft = std::max<int>(x, 0), clipTop = std::max<int>(y, 0);
+  int clipRight = std::min<int>(right, surfaceWidth), clipBottom = std::min<int>(bottom, surfaceRows);
+  if (clipLeft >= clipRight || clipTop >= clipBottom) return;
+
+  std::ptrdiff_t surfaceStride = static_cast<std::ptrdiff_t>(DibStride(surfaceInfo));
+  // Visible sprite columns, relative to the sprite's left edge.
+  int firstColumn = clipLeft - x, endColumn = clipRight - x;
+  bool wholeWidth = firstColumn == 0 && endColumn == spans.width;
+  for (int frameRow = clipTop; frameRow < clipBottom; ++frameRow) {
+    int spriteRow = spans.height - 1 - (frameRow - y);
+    int surfaceRow = topDown ? frameRow : surfaceRows - 1 - frameRow;
+    // Column c of the sprite lands at surface column x + c, never left of 0.
+    std::uint8_t* rowBase = surfaceBits + surfaceStride * surfaceRow;
+    const std::uint8_t* source = spritePixels + static_cast<std::ptrdiff_t>(spans.stride) * spriteRow;
+    const OpaqueSpan* span = spans.spans.data() + spans.rowFirst[spriteRow];
+    const OpaqueSpan* end = spans.spans.data() + spans.rowFirst[spriteRow + 1];
+    if (wholeWidth) {
+      for (; span != end; ++span) CopyRun(rowBase + (x + span->start), source + span->start, span->length);
+      continue;
+    }
+    for (; span != end; ++span) {
+      int start = std::max<int>(span->start, firstColumn);
+      int stop = std::min<int>(span->start + span->length, endColumn);
+      if (start < stop) CopyRun(rowBase + (x + start), source + start, static_cast<std::size_t>(stop - start));
+    }
+  }
+}
