@@ -1,13 +1,19 @@
 // Holding the keyboard and pointer for a window, so that no other program
 // gets input while it is shown: the saver asks for it while password
-// protection is on.  The grab goes to the native window that shows `window`
-// and is given up again with `grabbed` false, or when that window goes.
+// protection is on.  The grab goes to the native window that shows `window`;
+// asked for before that native window exists (during WM_CREATE), it is
+// applied as soon as the window manager makes it.
 #pragma once
 
 #include "platform/types.h"
 
 namespace platform::user {
 
+// Asks for (`grabbed` true) or gives up the grab.  At most one window holds
+// it; asking for another window moves it there.
 void SetInputGrab(HWND window, bool grabbed);
+
+// For the window manager: `topLevel` has just been given its native window.
+void ApplyPendingInputGrab(HWND topLevel);
 
 }  // namespace platform::user

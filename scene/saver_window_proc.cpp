@@ -1,0 +1,103 @@
+// The saver window's own work, message by message; everything else, and
+// creation, destruction and ticks after that work, goes on to
+// DefaultSaverProc.  Any WM_TIMER advances the scene, whatever its id, and a
+// repaint shows the frame the latest tick composed, one frame ahead of what
+// that tick presented: both are the saver's long-standing behaviour.
+#include "scene/saver_window_proc.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/input_grab.h"
+#include "platform/user/user.h"
+#include "render/offscreen_surface.h"
+#include "scene/frame_advance.h"
+#include "scene/population.h"
+#include "scene/scene_model.h"
+#include "settings/settings_store.h"
+#include "shell/default_saver_proc.h"
+#include "shell/saver_strings.h"
+
+namespace {
+
+// Whether SetTimer gave the window its animation timer; kept for the whole
+// life of the window so that destruction kills only a timer that exists.
+bool timerCreated = false;
+// Whether creation asked for the keyboard and pointer to be held.
+bool inputGrabbed = false;
+
+// With protection on, no other program may take the keyboard or pointer
+// while the saver runs, or the lock could be walked around.
+void GrabInputWhenProtected(HWND window) {
+  if (saverSettings.passwordProtected == 0) return;
+  platform::user::SetInputGrab(window, true);
+  inputGrabbed = true;
+}
+
+LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  FlushSystemPalette();
+  LoadSaverStrings();
+  LoadSettings();
+  GetClientRect(window, &frameRect);
+  timerCreated = SetTimer(window, kAnimationTimerId, static_cast<UINT>(saverSettings.refreshMs), nullptr) != 0;
+  frameWidth = static_cast<std::int16_t>(frameRect.right - frameRect.left);
+  frameHeight = static_cast<std::int16_t>(frameRect.bottom - frameRect.top);
+  LoadSpriteTables();
+  // The identity palette is built from the first pumpkin's colours, so the
+  // sprites must be loaded before the surface is made.
+  CreateOffscreenSurface(frameWidth, frameHeight);
+  PopulateScene();
+  GrabInputWhenProtected(window);
+  return DefaultSaverProc(window, message, wParam, lParam);
+}
+
+LRESULT OnDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (timerCreated) KillTimer(window, kAnimationTimerId);
+  timerCreated = false;
+  ReleaseOffscreenSurface();
+  if (inputGrabbed) platform::user::SetInputGrab(window, false);
+  inputGrabbed = false;
+  return DefaultSaverProc(window, message, wParam, lParam);
+}
+
+LRESULT OnPaint(HWND window) {
+  PAINTSTRUCT paint{};
+  const HDC dc = BeginPaint(window, &paint);
+  // Selected without a test: a missing palette simply selects nothing.
+  SelectPalette(dc, identityPalette.palette, FALSE);
+  RealizePalette(dc);
+  PresentFrame(dc);
+  EndPaint(window, &paint);
+  return 0;
+}
+
+LRESULT RealizeIdentityPalette(HWND window) {
+  const HDC dc = GetDC(window);
+  if (identityPalette.palette != 0) SelectPalette(dc, identityPalette.palette, FALSE);
+  const UINT changed = RealizePalette(dc);
+  ReleaseDC(window, dc);
+  if (changed != 0) InvalidateRect(window, nullptr, TRUE);
+  // The count is widened with its sign, as a 16-bit int.
+  return static_cast<LRESULT>(static_cast<std::int16_t>(changed));
+}
+
+}  // namespace
+
+LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate(window, message, wParam, lParam);
+    case WM_DESTROY:
+      return OnDestroy(window, message, wParam, lParam);
+    case WM_PAINT:
+      return OnPaint(window);
+    case WM_TIMER:
+      AdvanceFrame(window);
+      return DefaultSaverProc(window, message, wParam, lParam);
+    case WM_QUERYNEWPALETTE:
+      return RealizeIdentityPalette(window);
+    case WM_PALETTECHANGED:
+      if (static_cast<HWND>(wParam) == window) return DefaultSaverProc(window, message, wParam, lParam);
+      return RealizeIdentityPalette(window);
+    default:
+      return DefaultSaverProc(window, message, wParam, lParam);
+  }
+}
