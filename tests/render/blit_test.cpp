@@ -1,0 +1,213 @@
+// The transparent blit against a plain byte-by-byte model, in both surface
+// row orders, for the reference row copier and for the run copy the scene
+// uses; then the edge cases one by one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "render/transparent_blit.h"
+#include "render/transparent_blit_spans.h"
+
+namespace {
+
+constexpr BYTE kKey = KeyColour;
+
+// An 8-bit DIB in one block: header, 256 colours, rows padded to 4 bytes.
+struct Dib {
+  std::vector<std::uint8_t> block;
+  int width, height, stride;
+  bool topDown;
+  Dib(int w, int h, bool topDownRows = false)
+      : block(40 + 1024 + static_cast<std::size_t>((w + 3) & ~3) * h), width(w), height(h), stride((w + 3) & ~3),
+        topDown(topDownRows) {
+    BITMAPINFOHEADER header{40, w, topDownRows ? -h : h, 1, 8, BI_RGB, 0, 0, 0, 256, 256};
+    header.biSizeImage = static_cast<DWORD>(stride * h);
+    std::memcpy(block.data(), &header, sizeof header);
+  }
+  BITMAPINFOHEADER* Info() { return reinterpret_cast<BITMAPINFOHEADER*>(block.data()); }
+  std::uint8_t* Pixels() { return block.data() + 40 + 1024; }
+  // Frame row y (0 at the top).
+  std::uint8_t& At(int x, int y) {
+    return Pixels()[static_cast<std::size_t>(topDown ? y : height - 1 - y) * stride + x];
+  }
+};
+
+// The rule itself: every sprite pixel that is on the surface and not the
+// key replaces the surface pixel under it.
+void ModelBlit(Dib& surface, Dib& sprite, int x, int y) {
+  for (int sy = 0; sy < sprite.height; ++sy) {
+    for (int sx = 0; sx < sprite.width; ++sx) {
+      int fx = x + sx, fy = y + sy;
+      if (fx < 0 || fy < 0 || fx >= surface.width || fy >= surface.height) continue;
+      std::uint8_t value = sprite.At(sx, sy);
+      if (value != kKey) surface.At(fx, fy) = value;
+    }
+  }
+}
+
+void FillRandom(Dib& dib, std::mt19937& random, int keyPercent) {
+  std::uniform_int_distribution<int> percent(0, 99), value(0, 254);
+  for (int y = 0; y < dib.height; ++y)
+    for (int x = 0; x < dib.width; ++x) dib.At(x, y) = percent(random) < keyPercent ? kKey : value(random);
+}
+
+enum class Path { RowCopier, Runs };
+
+void Blit(Path path, Dib& surface, Dib& sprite, int x, int y) {
+  if (path == Path::RowCopier) {
+    BlitTransparent(surface.Info(), surface.Pixels(), static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                    sprite.Pixels(), sprite.Info(), kKey);
+  } else {
+    SpriteSpans spans;
+    ASSERT_TRUE(BuildSpriteSpans(spans, sprite.block.data(), sprite.Info(), sprite.Pixels(), kKey));
+    BlitSpans(surface.Info(), surface.Pixels(), static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+              sprite.Pixels(), spans);
+  }
+}
+
+class BlitPaths : public ::testing::TestWithParam<Path> {};
+
+TEST_P(BlitPaths, RandomCasesMatchTheByteModelInBothRowOrders) {
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> smallSide(1, 7), side(1, 120), keyPercent(0, 100);
+  for (int n = 0; n < 3000; ++n) {
+    bool topDown = (n & 1) != 0;
+    int surfaceWidth = n % 5 == 0 ? smallSide(random) : side(random);
+    int surfaceHeight = side(random);
+    int spriteWidth = n % 3 == 0 ? smallSide(random) : side(random);
+    int spriteHeight = side(random);
+    Dib sprite(spriteWidth, spriteHeight);
+    FillRandom(sprite, random, keyPercent(random));
+    Dib actual(surfaceWidth, surfaceHeight, topDown), expected(surfaceWidth, surfaceHeight, topDown);
+    FillRandom(actual, random, 0);
+    expected.block = actual.block;
+    std::uniform_int_distribution<int> px(-spriteWidth - 10, surfaceWidth + 10), py(-spriteHeight - 10, surfaceHeight + 10);
+    int x = px(random), y = py(random);
+    ModelBlit(expected, sprite, x, y);
+    Blit(GetParam(), actual, sprite, x, y);
+    ASSERT_EQ(actual.block, expected.block) << "case " << n << ": surface " << surfaceWidth << "x" << surfaceHeight
+                                            << (topDown ? " top-down" : " bottom-up") << ", sprite " << spriteWidth
+                                            << "x" << spriteHeight << " at " << x << "," << y;
+  }
+}
+
+// A 100 x 100 sprite with no key pixel: column c of frame row r holds (c + r) % 200.
+Dib OpaqueSprite() {
+  Dib sprite(100, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) sprite.At(x, y) = static_cast<std::uint8_t>((x + y) % 200);
+  return sprite;
+}
+
+TEST_P(BlitPaths, EdgeCasesOfPlacement) {
+  struct Case {
+    const char* what;
+    int x, y;
+  };
+  const Case cases[] = {{"wholly left (x = -100)", -100, 10},  {"far left", -32768, 10},
+                        {"partly left (x = -30)", -30, 10},   {"at the right edge", 200, 10},
+                        {"beyond the right edge", 32767, 10}, {"partly below", 20, 100},
+                        {"partly above", 20, -40},            {"wholly above", 20, -100},
+                        {"wholly below", 20, 150},            {"width 70 visible", 130, 0},
+                        {"width 1 visible", 199, 0},          {"inside", 50, 25}};
+  for (bool topDown : {false, true}) {
+    for (const Case& c : cases) {
+      Dib sprite = OpaqueSprite();
+      Dib actual(200, 150, topDown), expected(200, 150, topDown);
+      std::fill(actual.Pixels(), actual.Pixels() + actual.stride * 150, 250);
+      expected.block = actual.block;
+      ModelBlit(expected, sprite, c.x, c.y);
+      Blit(GetParam(), actual, sprite, c.x, c.y);
+      EXPECT_EQ(actual.block, expected.block) << c.what << (topDown ? " top-down" : " bottom-up");
+    }
+  }
+}
+
+TEST_P(BlitPaths, ColumnsThirtyToNinetyNineLandInZeroToSixtyNine) {
+  Dib sprite = OpaqueSprite();
+  Dib surface(200, 150);
+  Blit(GetParam(), surface, sprite, -30, 10);
+  for (int y = 10; y < 110; ++y) {
+    for (int x = 0; x < 70; ++x) ASSERT_EQ(surface.At(x, y), sprite.At(x + 30, y - 10)) << x << "," << y;
+    ASSERT_EQ(surface.At(70, y), 0) << y;
+  }
+}
+
+TEST_P(BlitPaths, KeyPixelsLeaveTheSurfaceAsItWas) {
+  Dib sprite(100, 100);
+  std::fill(sprite.Pixels(), sprite.Pixels() + sprite.stride * 100, kKey);
+  Dib surface(120, 120);
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 120; ++x) surface.At(x, y) = static_cast<std::uint8_t>(x ^ y);
+  std::vector<std::uint8_t> before = surface.block;
+  Blit(GetParam(), surface, sprite, 10, 10);
+  EXPECT_EQ(surface.block, before);
+  // One opaque pixel among keys changes exactly that pixel.
+  sprite.At(40, 60) = 3;
+  Blit(GetParam(), surface, sprite, 10, 10);
+  before[40 + 1024 + static_cast<std::size_t>(120 - 1 - 70) * 120 + 50] = 3;
+  EXPECT_EQ(surface.block, before);
+}
+
+TEST_P(BlitPaths, AnOpaqueSpriteIsCopiedRowForRow) {
+  for (bool topDown : {false, true}) {
+    Dib sprite = OpaqueSprite();
+    Dib surface(100, 100, topDown);
+    Blit(GetParam(), surface, sprite, 0, 0);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) ASSERT_EQ(surface.At(x, y), sprite.At(x, y)) << x << "," << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCopies, BlitPaths, ::testing::Values(Path::RowCopier, Path::Runs),
+                         [](const ::testing::TestParamInfo<Path>& info) {
+                           return info.param == Path::RowCopier ? std::string("RowCopier") : std::string("Runs");
+                         });
+
+TEST(RowCopier, ZeroWidthWritesNothingAndStepsMayRunBackwards) {
+  std::uint8_t destination[12] = {};
+  const std::uint8_t source[12] = {1, 2, kKey, 4, 5, 6, 7, 8, 9, kKey, 11, 12};
+  CopyRowsTransparent(destination, source, 0, 3, 4, 4, kKey);
+  for (std::uint8_t byte : destination) EXPECT_EQ(byte, 0);
+  // Three rows of three bytes: the destination walks backwards from its last row.
+  CopyRowsTransparent(destination + 8, source, 3, 3, -4, 4, kKey);
+  const std::uint8_t expected[12] = {9, 0, 11, 0, 5, 6, 7, 0, 1, 2, 0, 0};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(destination[i], expected[i]) << i;
+}
+
+TEST(RowCopier, StrideFollowsTheSixteenBitRule) {
+  struct Case {
+    LONG width;
+    WORD bits;
+    std::uint32_t stride;
+  };
+  // 8192 x 8 = 65536 wraps to 0 in 16 bits and gives a stride of 0; only the
+  // low 16 bits of the width count.
+  const Case cases[] = {{1, 8, 4}, {4, 8, 4}, {5, 8, 8}, {100, 8, 100}, {1024, 8, 1024}, {1, 1, 4}, {33, 1, 8},
+                        {8192, 8, 0}, {0x10064, 8, 100}};
+  for (const Case& c : cases) {
+    BITMAPINFOHEADER header{40, c.width, 1, 1, c.bits, BI_RGB, 0, 0, 0, 0, 0};
+    EXPECT_EQ(DibStride(&header), c.stride) << c.width << "x" << c.bits;
+  }
+}
+
+TEST(RunCopy, RefusesWhatIsNotABottomUpEightBitSprite) {
+  Dib sprite(4, 4);
+  SpriteSpans spans;
+  sprite.Info()->biBitCount = 24;
+  EXPECT_FALSE(BuildSpriteSpans(spans, sprite.block.data(), sprite.Info(), sprite.Pixels(), kKey));
+  EXPECT_EQ(spans.dib, nullptr);
+  sprite.Info()->biBitCount = 8;
+  sprite.Info()->biHeight = 0;
+  EXPECT_FALSE(BuildSpriteSpans(spans, sprite.block.data(), sprite.Info(), sprite.Pixels(), kKey));
+  EXPECT_FALSE(BuildSpriteSpans(spans, nullptr, sprite.Info(), sprite.Pixels(), kKey));
+  // A blit with no runs draws nothing.
+  Dib surface(8, 8);
+  std::vector<std::uint8_t> before = surface.block;
+  BlitSpans(surface.Info(), surface.Pixels(), 0, 0, sprite.Pixels(), spans);
+  EXPECT_EQ(surface.block, before);
+}
+
+}  // namespace
