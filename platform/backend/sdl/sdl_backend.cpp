@@ -6,6 +6,7 @@
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_display_loss.h"
+#include "platform/backend/sdl/sdl_raw_keys.h"
 #include "platform/backend/sdl/sdl_signals.h"
 
 namespace platform {
@@ -35,6 +36,7 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
   }
   const std::uint32_t wakeEventType = SDL_RegisterEvents(1);
   sdl::InstallDisplayLossHandlers();
+  sdl::WatchRawKeys();
   // Without the helper the signals keep their default action, which still
   // ends the process; only the clean way through the loop is lost.
   sdl::InstallTerminationSignals(wakeEventType);

@@ -77,6 +77,7 @@ class SdlBackend final : public Backend {
   void TranslateKey(const SDL_KeyboardEvent& key, bool down);
   void TranslateText(const SDL_TextInputEvent& text);
   void TranslateWindowEvent(const SDL_WindowEvent& event);
+  void TranslateRawKey(const SDL_SysWMEvent& raw);
   void TranslateButton(const SDL_MouseButtonEvent& button, bool down);
   // Window-relative display pixels to the platform's screen coordinates.
   void ToScreen(std::uint32_t sdlWindowId, int windowX, int windowY, int& x, int& y);

@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_key_map.h"
+#include "platform/backend/sdl/sdl_raw_keys.h"
 #include "platform/backend/sdl/sdl_signals.h"
 
 namespace platform::sdl {
@@ -82,6 +83,9 @@ void SdlBackend::Translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(event.window);
       break;
+    case SDL_SYSWMEVENT:
+      TranslateRawKey(event.syswm);
+      break;
     default:
       // SDL_QUIT, the wake-up event of the signal helper, and everything the
       // old platform had no message for.
@@ -106,6 +110,27 @@ void SdlBackend::TranslateKey(const SDL_KeyboardEvent& key, bool down) {
   character.kind = InputEvent::Kind::Char;
   character.ch = ch;
   pending_.Push(character);
+}
+
+// SDL queues its own key event right behind the raw one it came from, so a
+// raw key event that the next queued event does not match is a key SDL
+// dropped.  (Auto-repeat sends no releases between presses: SDL asks the X
+// server for detectable auto-repeat.)
+void SdlBackend::TranslateRawKey(const SDL_SysWMEvent& raw) {
+  bool down = false;
+  if (!IsRawKeyEvent(raw, down)) return;
+  SDL_Event next;
+  const Uint32 kind = down ? SDL_KEYDOWN : SDL_KEYUP;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == kind) return;
+  const SDL_Keymod mod = SDL_GetModState();
+  InputEvent out;
+  out.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+  out.window = 0;
+  if (SDL_Window* focus = SDL_GetKeyboardFocus()) out.window = SDL_GetWindowID(focus);
+  out.alt = (mod & KMOD_ALT) != 0;
+  out.shift = (mod & KMOD_SHIFT) != 0;
+  out.ctrl = (mod & KMOD_CTRL) != 0;
+  pending_.Push(out);
 }
 
 // `alt` on a character means the left Alt key is down, so that the platform
