@@ -1,0 +1,397 @@
+// The X display, processes, xdotool and screenshots for the end-to-end
+// tests.  A private Xvfb is started with -displayfd, so the server itself
+// picks a display number no other server holds, even when several test runs
+// start at once.
+#include "xvfb_harness.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace gourdlight::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kServerStartMs = 10000;
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The environment of a child: ours, with `overrides` replacing or adding
+// entries ("NAME=value").
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& overrides) {
+  std::vector<std::string> result;
+  std::set<std::string> overridden;
+  for (const std::string& entry : overrides) overridden.insert(entry.substr(0, entry.find('=')));
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (overridden.count(text.substr(0, text.find('='))) == 0) result.push_back(text);
+  }
+  result.insert(result.end(), overrides.begin(), overrides.end());
+  return result;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& text : strings) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+// ---- Displays ------------------------------------------------------------------
+
+std::unique_ptr<XDisplay> XDisplay::Shared(std::string* whyNot) {
+  const char* current = std::getenv("DISPLAY");
+  if (current == nullptr || current[0] == '\0') return StartPrivate(1024, 768, whyNot);
+  std::unique_ptr<XDisplay> display(new XDisplay());
+  display->name_ = current;
+  if (!display->ReadSize()) {
+    if (whyNot != nullptr) *whyNot = "cannot open DISPLAY=" + display->name_;
+    return nullptr;
+  }
+  return display;
+}
+
+std::unique_ptr<XDisplay> XDisplay::StartPrivate(int width, int height, std::string* whyNot) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 && std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+    if (whyNot != nullptr) *whyNot = "Xvfb is not installed (apt-get install xvfb)";
+    return nullptr;
+  }
+  int numberPipe[2];
+  if (pipe(numberPipe) != 0) {
+    if (whyNot != nullptr) *whyNot = "no pipe for Xvfb";
+    return nullptr;
+  }
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string fd = std::to_string(numberPipe[1]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(numberPipe[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    setpgid(0, 0);  // a Ctrl+C meant for the tests does not end the server under them
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(numberPipe[1]);
+  std::unique_ptr<XDisplay> display(new XDisplay());
+  display->serverPid_ = pid;
+  // The server writes its display number once it accepts connections.
+  std::string number;
+  const auto giveUp = Clock::now() + std::chrono::milliseconds(kServerStartMs);
+  while (number.find('\n') == std::string::npos && Clock::now() < giveUp) {
+    pollfd ready{numberPipe[0], POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char buffer[16];
+    const ssize_t got = read(numberPipe[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    number.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(numberPipe[0]);
+  if (number.find('\n') == std::string::npos) {
+    if (whyNot != nullptr) *whyNot = "Xvfb did not start";
+    return nullptr;  // the destructor stops what started
+  }
+  display->name_ = ":" + number.substr(0, number.find('\n'));
+  if (!WaitUntil([&] { return display->ReadSize(); }, kServerStartMs, 50)) {
+    if (whyNot != nullptr) *whyNot = "Xvfb on " + display->name_ + " does not answer";
+    return nullptr;
+  }
+  return display;
+}
+
+XDisplay::~XDisplay() {
+  if (serverPid_ <= 0) return;
+  kill(serverPid_, SIGTERM);
+  int status;
+  waitpid(serverPid_, &status, 0);
+}
+
+bool XDisplay::ReadSize() {
+  Display* display = XOpenDisplay(name_.c_str());
+  if (display == nullptr) return false;
+  width_ = DisplayWidth(display, DefaultScreen(display));
+  height_ = DisplayHeight(display, DefaultScreen(display));
+  XCloseDisplay(display);
+  return true;
+}
+
+bool XDisplay::Kill() {
+  if (serverPid_ <= 0) return false;
+  kill(serverPid_, SIGKILL);
+  int status;
+  waitpid(serverPid_, &status, 0);
+  serverPid_ = -1;
+  return true;
+}
+
+// ---- Processes -----------------------------------------------------------------
+
+std::unique_ptr<Process> Process::Start(const std::vector<std::string>& argv,
+                                        const std::vector<std::string>& environment, const XDisplay& display) {
+  if (argv.empty()) return nullptr;
+  std::unique_ptr<Process> process(new Process());
+  const std::string directory = MakeTempDirectory();
+  if (directory.empty()) return nullptr;
+  process->outputPath_ = directory + "/stdout";
+  process->errorsPath_ = directory + "/stderr";
+
+  // Everything the child needs is made before fork: only exec-safe calls
+  // happen in between.
+  std::vector<std::string> arguments = argv;
+  std::vector<std::string> overrides{"DISPLAY=" + display.Name()};
+  overrides.insert(overrides.end(), environment.begin(), environment.end());
+  std::vector<std::string> childEnvironment = ChildEnvironment(overrides);
+  std::vector<char*> argPointers = PointersTo(arguments);
+  std::vector<char*> envPointers = PointersTo(childEnvironment);
+  const int out = open(process->outputPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = open(process->errorsPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (out < 0 || err < 0) return nullptr;
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, STDIN_FILENO);
+    execvpe(argPointers[0], argPointers.data(), envPointers.data());
+    _exit(127);
+  }
+  close(out);
+  close(err);
+  if (pid < 0) return nullptr;
+  process->pid_ = pid;
+  return process;
+}
+
+Process::~Process() {
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  const std::string directory = outputPath_.substr(0, outputPath_.rfind('/'));
+  unlink(outputPath_.c_str());
+  unlink(errorsPath_.c_str());
+  rmdir(directory.c_str());
+}
+
+bool Process::Running() {
+  if (reaped_) return false;
+  int status;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  reaped_ = true;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
+}
+
+bool Process::WaitForExit(int timeoutMs, int* exitCode) {
+  const bool ended = WaitUntil([&] { return !Running(); }, timeoutMs, 10);
+  if (ended && exitCode != nullptr) *exitCode = exitCode_;
+  return ended;
+}
+
+void Process::Signal(int signo) {
+  if (!reaped_) kill(pid_, signo);
+}
+
+std::string Process::Output() const { return ReadWholeFile(outputPath_); }
+std::string Process::Errors() const { return ReadWholeFile(errorsPath_); }
+
+// ---- Tools and waiting -----------------------------------------------------------
+
+bool RunTool(const std::vector<std::string>& argv, const XDisplay& display, std::string* output, int timeoutMs) {
+  std::unique_ptr<Process> tool = Process::Start(argv, {}, display);
+  if (!tool) return false;
+  int code = -1;
+  if (!tool->WaitForExit(timeoutMs, &code)) return false;  // the destructor kills it
+  if (output != nullptr) *output = tool->Output();
+  return code == 0;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs) {
+  const auto giveUp = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+  }
+}
+
+std::string WaitForWindow(const XDisplay& display, const std::string& title, int timeoutMs) {
+  std::string found;
+  WaitUntil(
+      [&] {
+        std::string ids;
+        // xdotool takes a regular expression; the title is matched whole.
+        std::string pattern = "^";
+        for (const char c : title) {
+          if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) pattern += '\\';
+          pattern += c;
+        }
+        pattern += "$";
+        if (!RunTool({"xdotool", "search", "--onlyvisible", "--name", pattern}, display, &ids, 5000)) return false;
+        found = ids.substr(0, ids.find('\n'));
+        return !found.empty();
+      },
+      timeoutMs, 100);
+  return found;
+}
+
+bool SendKeys(const XDisplay& display, const std::string& window, const std::vector<std::string>& keys) {
+  std::vector<std::string> argv{"xdotool", "windowfocus", "--sync", window, "key", "--delay", "30"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  return RunTool(argv, display);
+}
+
+bool TypeText(const XDisplay& display, const std::string& window, const std::string& text) {
+  return RunTool({"xdotool", "windowfocus", "--sync", window, "type", "--delay", "30", text}, display);
+}
+
+bool MoveMouse(const XDisplay& display, int x, int y) {
+  return RunTool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)}, display);
+}
+
+bool Click(const XDisplay& display, int button) {
+  return RunTool({"xdotool", "click", std::to_string(button)}, display);
+}
+
+bool WindowGeometry(const XDisplay& display, const std::string& window, int* x, int* y, int* width,
+                    int* height) {
+  std::string shell;
+  if (!RunTool({"xdotool", "getwindowgeometry", "--shell", window}, display, &shell)) return false;
+  std::istringstream lines(shell);
+  std::string line;
+  int found = 0;
+  while (std::getline(lines, line)) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals);
+    const int value = std::atoi(line.c_str() + equals + 1);
+    if (key == "X") *x = value, ++found;
+    if (key == "Y") *y = value, ++found;
+    if (key == "WIDTH") *width = value, ++found;
+    if (key == "HEIGHT") *height = value, ++found;
+  }
+  return found == 4;
+}
+
+// ---- The X server itself -----------------------------------------------------
+
+bool SendCloseRequest(const XDisplay& display, const std::string& window) {
+  Display* x = XOpenDisplay(display.Name().c_str());
+  if (x == nullptr) return false;
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = std::strtoul(window.c_str(), nullptr, 10);
+  message.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  message.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(x, message.xclient.window, False, NoEventMask, &message);
+  XCloseDisplay(x);
+  return sent != 0;
+}
+
+bool OthersCanGrab(const XDisplay& display, bool* keyboard, bool* pointer) {
+  Display* x = XOpenDisplay(display.Name().c_str());
+  if (x == nullptr) return false;
+  const Window root = DefaultRootWindow(x);
+  *keyboard = XGrabKeyboard(x, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  *pointer = XGrabPointer(x, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                          CurrentTime) == GrabSuccess;
+  XCloseDisplay(x);  // which ends any grab it got
+  return true;
+}
+
+std::unique_ptr<KeyboardGrab> KeyboardGrab::Take(const XDisplay& display) {
+  Display* x = XOpenDisplay(display.Name().c_str());
+  if (x == nullptr) return nullptr;
+  if (XGrabKeyboard(x, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) {
+    XCloseDisplay(x);
+    return nullptr;
+  }
+  XSync(x, False);
+  std::unique_ptr<KeyboardGrab> grab(new KeyboardGrab());
+  grab->connection_ = x;
+  return grab;
+}
+
+KeyboardGrab::~KeyboardGrab() {
+  auto* x = static_cast<Display*>(connection_);
+  XUngrabKeyboard(x, CurrentTime);
+  XCloseDisplay(x);
+}
+
+// ---- Pictures ------------------------------------------------------------------
+
+int Image::CountColours() const {
+  std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
+  return static_cast<int>(colours.size());
+}
+
+int Image::CountOf(std::uint32_t colour, int left, int top, int right, int bottom) const {
+  int count = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
+    for (int x = std::max(left, 0); x < std::min(right, width); ++x) count += At(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+bool ReadPng(const std::string& path, Image& image) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return false;
+  }
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    image.pixels[i] = (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+  }
+  return true;
+}
+
+bool TakeScreenshot(const XDisplay& display, const std::string& path, Image* image) {
+  // png24: keeps every pixel's own colour instead of a palette.
+  if (!RunTool({"import", "-window", "root", "png24:" + path}, display)) return false;
+  return image == nullptr || ReadPng(path, *image);
+}
+
+std::string MakeTempDirectory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/gourdlight-e2e-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+}  // namespace gourdlight::e2e
