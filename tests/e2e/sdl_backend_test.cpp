@@ -1,0 +1,346 @@
+// The SDL backend on a real X display, used from outside as a person would:
+// the demonstration program is started, looked at with screenshots, typed
+// at and clicked with xdotool, asked to close, signalled, and left without
+// its display.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <map>
+#include <sstream>
+
+#include "platform/backend/sdl/sdl_backend.h"
+#include "sdl_demo.h"
+#include "xvfb_harness.h"
+
+namespace gourdlight::e2e {
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+struct LoggedEvent {
+  std::string kind;
+  std::map<std::string, int> fields;
+  int operator[](const std::string& name) const { return fields.count(name) ? fields.at(name) : -1; }
+};
+
+// The demo's event lines ("KeyDown vk=0x41 ch=0x00 ..."), in order.
+std::vector<LoggedEvent> EventsIn(const std::string& output) {
+  static const char* const kKinds[] = {"KeyDown", "KeyUp",     "Char",         "ButtonDown",
+                                       "ButtonUp", "MouseMove", "CloseRequest", "Terminate"};
+  std::vector<LoggedEvent> events;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    LoggedEvent event;
+    words >> event.kind;
+    bool known = false;
+    for (const char* kind : kKinds) known = known || event.kind == kind;
+    if (!known) continue;
+    std::string word;
+    while (words >> word) {
+      const std::size_t equals = word.find('=');
+      if (equals == std::string::npos) continue;
+      event.fields[word.substr(0, equals)] = std::stoi(word.substr(equals + 1), nullptr, 0);
+    }
+    events.push_back(event);
+  }
+  return events;
+}
+
+class SdlBackendOnDisplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    display_ = XDisplay::Shared(&why);
+    if (!display_) GTEST_SKIP() << why;
+  }
+
+  // Starts the demo in `mode` and waits until it shows its first frame.
+  std::unique_ptr<Process> StartDemo(const std::string& mode, const XDisplay* on = nullptr) {
+    std::unique_ptr<Process> demo = Process::Start(DemoCommand(), {"GOURDLIGHT_SDL_DEMO=" + mode}, on ? *on : *display_);
+    if (!demo) return nullptr;
+    const bool ready = WaitUntil([&] { return demo->Output().find("ready") != std::string::npos || !demo->Running(); },
+                                 kTimeoutMs);
+    if (!ready || !demo->Running()) {
+      ADD_FAILURE() << "the demo did not start: " << demo->Errors();
+      return nullptr;
+    }
+    return demo;
+  }
+
+  // Waits until the demo has logged more than `count` events.
+  std::vector<LoggedEvent> EventsAfter(Process& demo, std::size_t count, const std::string& untilKind) {
+    std::vector<LoggedEvent> events;
+    WaitUntil(
+        [&] {
+          events = EventsIn(demo.Output());
+          for (std::size_t i = count; i < events.size(); ++i) {
+            if (events[i].kind == untilKind) return true;
+          }
+          return false;
+        },
+        kTimeoutMs);
+    return {events.begin() + static_cast<std::ptrdiff_t>(std::min(count, events.size())), events.end()};
+  }
+
+  std::string DocsPath(const std::string& name) { return std::string(GOURDLIGHT_SOURCE_DIR) + "/docs/" + name; }
+
+  std::unique_ptr<XDisplay> display_;
+};
+
+TEST_F(SdlBackendOnDisplay, DecoratedWindowShowsItsTitleAtItsBoundsWithItsPicture) {
+  std::unique_ptr<Process> demo = StartDemo("window");
+  ASSERT_TRUE(demo);
+  const std::string window = WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs);
+  ASSERT_FALSE(window.empty()) << "no window titled " << kDemoWindowTitle;
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(WindowGeometry(*display_, window, &x, &y, &width, &height));
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 200);
+
+  Image shot;
+  const std::string path = MakeTempDirectory() + "/window.png";
+  ASSERT_TRUE(TakeScreenshot(*display_, path, &shot));
+  // Each quarter of the content area in its own colour, edge to edge.
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const int left = x + (quarter % 2) * 160;
+    const int top = y + (quarter / 2) * 100;
+    EXPECT_EQ(shot.CountOf(kDemoBands[quarter], left, top, left + 160, top + 100), 160 * 100) << "quarter " << quarter;
+  }
+}
+
+struct KeyCase {
+  const char* xdotoolKey;
+  int vk;        // -1: any code
+  int ch;        // -1: no character
+  bool alt;
+  bool ctrl;
+};
+
+// Every key comes as a key press with the old code; the keys that made a
+// character on the old platform, and typed text, are followed by it.
+const KeyCase kKeyCases[] = {
+    {"a", 'A', 'a', false, false},        {"shift+a", 'A', 'A', false, false},
+    {"5", '5', '5', false, false},        {"space", 0x20, ' ', false, false},
+    {"Tab", 0x09, 0x09, false, false},    {"Return", 0x0D, 0x0D, false, false},
+    {"Escape", 0x1B, 0x1B, false, false}, {"BackSpace", 0x08, 0x08, false, false},
+    {"ctrl+c", 'C', 0x03, false, true},   {"alt+x", 'X', 'x', true, false},
+    {"F1", 0x70, -1, false, false},       {"F12", 0x7B, -1, false, false},
+    {"Prior", 0x21, -1, false, false},    {"Next", 0x22, -1, false, false},
+    {"Home", 0x24, -1, false, false},     {"End", 0x23, -1, false, false},
+    {"Left", 0x25, -1, false, false},     {"Down", 0x28, -1, false, false},
+    {"Insert", 0x2D, -1, false, false},   {"Delete", 0x2E, -1, false, false},
+    {"Shift_L", 0x10, -1, false, false},  {"Control_L", 0x11, -1, false, true},
+    {"Alt_L", 0x12, -1, true, false},     {"Super_L", 0, -1, false, false},
+    {"eacute", -1, 0xE9, false, false},   {"EuroSign", -1, 0x80, false, false},
+};
+
+TEST_F(SdlBackendOnDisplay, KeysArriveAsVirtualKeysAndAnsiCharacters) {
+  std::unique_ptr<Process> demo = StartDemo("window");
+  ASSERT_TRUE(demo);
+  const std::string window = WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs);
+  ASSERT_FALSE(window.empty());
+  for (const KeyCase& key : kKeyCases) {
+    SCOPED_TRACE(key.xdotoolKey);
+    const std::size_t before = EventsIn(demo->Output()).size();
+    ASSERT_TRUE(SendKeys(*display_, window, {key.xdotoolKey}));
+    const std::vector<LoggedEvent> events = EventsAfter(*demo, before, "KeyUp");
+    // The last key pressed is the one named (modifiers come first).
+    const LoggedEvent* press = nullptr;
+    const LoggedEvent* character = nullptr;
+    for (const LoggedEvent& event : events) {
+      if (event.kind == "KeyDown") press = &event;
+      if (event.kind == "Char") character = &event;
+    }
+    ASSERT_NE(press, nullptr);
+    if (key.vk >= 0) {
+      EXPECT_EQ((*press)["vk"], key.vk);
+    }
+    EXPECT_EQ((*press)["alt"], key.alt ? 1 : 0);
+    EXPECT_EQ((*press)["ctrl"], key.ctrl ? 1 : 0);
+    EXPECT_EQ((*press)["repeat"], 0);
+    if (key.ch < 0) {
+      EXPECT_EQ(character, nullptr) << "character 0x" << std::hex << (character ? (*character)["ch"] : 0);
+    } else {
+      ASSERT_NE(character, nullptr);
+      EXPECT_EQ((*character)["ch"], key.ch);
+      EXPECT_EQ((*character)["alt"], key.alt ? 1 : 0);
+    }
+  }
+}
+
+struct ButtonCase {
+  int xdotoolButton;
+  int button;
+};
+
+TEST_F(SdlBackendOnDisplay, ButtonsAndMovesArriveInScreenCoordinates) {
+  std::unique_ptr<Process> demo = StartDemo("window");
+  ASSERT_TRUE(demo);
+  ASSERT_FALSE(WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs).empty());
+  // The window's content starts at (100, 80) of the screen.
+  const ButtonCase cases[] = {{1, 0}, {3, 1}, {2, 2}};
+  int where = 0;
+  for (const ButtonCase& c : cases) {
+    SCOPED_TRACE(c.xdotoolButton);
+    const int x = 150 + 20 * where;
+    const int y = 120 + 10 * where++;
+    const std::size_t before = EventsIn(demo->Output()).size();
+    ASSERT_TRUE(MoveMouse(*display_, x, y));
+    ASSERT_TRUE(Click(*display_, c.xdotoolButton));
+    const std::vector<LoggedEvent> events = EventsAfter(*demo, before, "ButtonUp");
+    bool moved = false;
+    int downs = 0;
+    for (const LoggedEvent& event : events) {
+      if (event.kind == "MouseMove" && event["x"] == x && event["y"] == y) moved = true;
+      if (event.kind == "ButtonDown" || event.kind == "ButtonUp") {
+        downs += event.kind == "ButtonDown" ? 1 : 0;
+        EXPECT_EQ(event["button"], c.button);
+        EXPECT_EQ(event["x"], x);
+        EXPECT_EQ(event["y"], y);
+      }
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(downs, 1);
+  }
+}
+
+TEST_F(SdlBackendOnDisplay, ClosingFromTheDesktopIsACloseRequestNotTheEnd) {
+  std::unique_ptr<Process> demo = StartDemo("window");
+  ASSERT_TRUE(demo);
+  const std::string window = WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(SendCloseRequest(*display_, window));
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  // The demo leaves only when the request reached it as an event.
+  EXPECT_EQ(code, kDemoClosedExitCode) << demo->Errors();
+  const std::vector<LoggedEvent> events = EventsIn(demo->Output());
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, "CloseRequest");
+}
+
+TEST_F(SdlBackendOnDisplay, FullScreenWindowCoversTheDisplayAndAKeyEndsIt) {
+  std::unique_ptr<Process> demo = StartDemo("fullscreen");
+  ASSERT_TRUE(demo);
+  EXPECT_NE(demo->Output().find("ready screen=" + std::to_string(display_->Width()) + "x" +
+                                std::to_string(display_->Height())),
+            std::string::npos);
+  const std::string window = WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs);
+  ASSERT_FALSE(window.empty());
+  Image shot;
+  ASSERT_TRUE(TakeScreenshot(*display_, DocsPath("sdl-fullscreen.png"), &shot));
+  ASSERT_EQ(shot.width, display_->Width());
+  ASSERT_EQ(shot.height, display_->Height());
+  for (int band = 0; band < 4; ++band) {
+    const int top = band * shot.height / 4;
+    const int bottom = (band + 1) * shot.height / 4;
+    EXPECT_EQ(shot.CountOf(kDemoBands[band], 0, top, shot.width, bottom), shot.width * (bottom - top))
+        << "band " << band;
+  }
+  ASSERT_TRUE(SendKeys(*display_, window, {"space"}));
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 0) << demo->Errors();
+}
+
+TEST_F(SdlBackendOnDisplay, ScaledScreenShowsEachPixelAsABlockAndDividesInput) {
+  std::unique_ptr<Process> demo = StartDemo("scaled");
+  ASSERT_TRUE(demo);
+  const int width = display_->Width() / 2;
+  const int height = display_->Height() / 2;
+  EXPECT_NE(demo->Output().find("ready screen=" + std::to_string(width) + "x" + std::to_string(height)),
+            std::string::npos);
+  ASSERT_FALSE(WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs).empty());
+  Image shot;
+  ASSERT_TRUE(TakeScreenshot(*display_, MakeTempDirectory() + "/scaled.png", &shot));
+  int wrong = 0;
+  for (int y = 0; y < height * 2; ++y) {
+    for (int x = 0; x < width * 2; ++x) wrong += shot.At(x, y) != kDemoChecks[(x / 2 + y / 2) % 2] ? 1 : 0;
+  }
+  EXPECT_EQ(wrong, 0);
+
+  ASSERT_TRUE(MoveMouse(*display_, 201, 101));
+  ASSERT_TRUE(Click(*display_, 1));
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 0);
+  const std::vector<LoggedEvent> events = EventsIn(demo->Output());
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, "ButtonDown");
+  EXPECT_EQ(events.back()["x"], 100);
+  EXPECT_EQ(events.back()["y"], 50);
+}
+
+TEST_F(SdlBackendOnDisplay, TerminationSignalsEndItWithTheirOwnCode) {
+  const std::pair<int, int> cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGINT, 128 + SIGINT}};
+  for (const auto& [signo, expected] : cases) {
+    SCOPED_TRACE(signo);
+    std::unique_ptr<Process> demo = StartDemo("fullscreen");
+    ASSERT_TRUE(demo);
+    demo->Signal(signo);
+    int code = -1;
+    ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+    EXPECT_EQ(code, expected);
+    // Through the loop, as an event, not by the signal's default action.
+    const std::vector<LoggedEvent> events = EventsIn(demo->Output());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, "Terminate");
+    EXPECT_EQ(events.back()["code"], expected);
+  }
+}
+
+TEST_F(SdlBackendOnDisplay, LosingTheDisplayEndsItWithOneLine) {
+  std::string why;
+  std::unique_ptr<XDisplay> own = XDisplay::StartPrivate(640, 480, &why);
+  if (!own) GTEST_SKIP() << why;
+  std::unique_ptr<Process> demo = StartDemo("fullscreen", own.get());
+  ASSERT_TRUE(demo);
+  ASSERT_TRUE(own->Kill());
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, platform::kExitDisplayLost);
+  EXPECT_EQ(demo->Errors(), "gourdlight: lost the display\n");
+}
+
+TEST_F(SdlBackendOnDisplay, GrabKeepsKeyboardAndPointerFromOtherPrograms) {
+  std::unique_ptr<Process> demo = StartDemo("grab");
+  ASSERT_TRUE(demo);
+  bool keyboard = true;
+  bool pointer = true;
+  EXPECT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                        kTimeoutMs));
+  EXPECT_FALSE(keyboard);
+  EXPECT_FALSE(pointer);
+  // Its own keys still reach it.
+  ASSERT_TRUE(RunTool({"xdotool", "key", "space"}, *display_));
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(OthersCanGrab(*display_, &keyboard, &pointer));
+  EXPECT_TRUE(keyboard);
+  EXPECT_TRUE(pointer);
+}
+
+TEST_F(SdlBackendOnDisplay, GrabHeldByAnotherProgramIsTakenOnceItIsFree) {
+  std::unique_ptr<KeyboardGrab> other = KeyboardGrab::Take(*display_);
+  ASSERT_TRUE(other) << "the test could not take the keyboard first";
+  std::unique_ptr<Process> demo = StartDemo("grab");
+  ASSERT_TRUE(demo);
+  // Held by another program, the grab fails at first; it must be taken once
+  // the other program lets go.
+  other.reset();
+  bool keyboard = true;
+  bool pointer = true;
+  EXPECT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                        kTimeoutMs));
+  EXPECT_FALSE(keyboard);
+  demo->Signal(SIGTERM);
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 128 + SIGTERM);
+}
+
+}  // namespace
+}  // namespace gourdlight::e2e

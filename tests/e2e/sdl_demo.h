@@ -1,0 +1,35 @@
+// A small program on the SDL backend that the end-to-end tests start (the
+// test binary runs itself in this mode) and drive from outside: it opens a
+// window, shows a known picture, and writes every input event it gets as a
+// line on stdout.
+//
+// GOURDLIGHT_SDL_DEMO selects what it shows:
+//   window      a decorated 320x200 window titled kDemoWindowTitle at
+//               (100, 80), four coloured quarters; ends with kDemoClosedExitCode
+//               when the desktop asks it to close
+//   fullscreen  the full-screen topmost window in four horizontal bands of
+//               kDemoBands, cursor hidden, a new frame every 50 ms; the first
+//               key or button press ends it with 0
+//   grab        as fullscreen, with the input grab held
+//   scaled      as fullscreen at scale 2, showing a checkerboard of single
+//               platform pixels
+// Every mode ends with the backend's exit code on Terminate.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gourdlight::e2e {
+
+inline constexpr char kDemoWindowTitle[] = "Gourdlight SDL demo";
+inline constexpr int kDemoClosedExitCode = 5;
+inline constexpr std::uint32_t kDemoBands[4] = {0x101040, 0xFF8000, 0x602080, 0xF0F0D0};
+inline constexpr std::uint32_t kDemoChecks[2] = {0xFF8000, 0x101040};
+
+int RunSdlDemo(const std::string& mode);
+
+// Starts this test program again in demo mode `mode`; argv for Process::Start.
+std::vector<std::string> DemoCommand();
+
+}  // namespace gourdlight::e2e
