@@ -30,7 +30,9 @@ TEST(AnsiTest, UpperAndLowerCaseMapEveryByte) {
     char lowered[2] = {static_cast<char>(c), '\0'};
     AnsiLower(lowered);
     EXPECT_EQ(static_cast<unsigned char>(lowered[0]), isCapital ? c + 0x20 : c) << "byte " << c;
-    if (isCapital) EXPECT_EQ(ExpectedUpper(c + 0x20), c) << "byte " << c;
+    if (isCapital) {
+      EXPECT_EQ(ExpectedUpper(c + 0x20), c) << "byte " << c;
+    }
   }
   char word[] = "Gourd\xE9 light \xFF\xF7!";
   EXPECT_EQ(AnsiUpper(word), word);
