@@ -6,12 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/backend/sdl/sdl_backend.h"
-
-#if __has_include("platform/backend/headless/headless_backend.h")
 #include "platform/backend/headless/headless_backend.h"
-#define GOURDLIGHT_HAS_HEADLESS 1
-#endif
+#include "platform/backend/sdl/sdl_backend.h"
 
 namespace gourdlight::app {
 namespace {
@@ -53,14 +49,7 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
 }
 
 std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options) {
-  if (options.headless) {
-#ifdef GOURDLIGHT_HAS_HEADLESS
-    return std::make_unique<platform::HeadlessBackend>();
-#else
-    std::fprintf(stderr, "gourdlight: the headless backend is not built in\n");
-    return nullptr;
-#endif
-  }
+  if (options.headless) return std::make_unique<platform::HeadlessBackend>();
   if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY") && !HasEnvironment("SDL_VIDEODRIVER")) {
     std::fprintf(stderr, "gourdlight: no display (set DISPLAY, or use --headless)\n");
     return nullptr;

@@ -118,14 +118,15 @@ struct KeyCase {
   bool ctrl;
 };
 
-// Every key comes as a key press with the old code; the keys that made a
-// character on the old platform, and typed text, are followed by it.
+// Every key comes as a key press with the old code; typed text follows as
+// ANSI characters.  Keys that type no text send none: the platform's key
+// translation makes the control characters of Enter, Tab and the rest.
 const KeyCase kKeyCases[] = {
     {"a", 'A', 'a', false, false},        {"shift+a", 'A', 'A', false, false},
     {"5", '5', '5', false, false},        {"space", 0x20, ' ', false, false},
-    {"Tab", 0x09, 0x09, false, false},    {"Return", 0x0D, 0x0D, false, false},
-    {"Escape", 0x1B, 0x1B, false, false}, {"BackSpace", 0x08, 0x08, false, false},
-    {"ctrl+c", 'C', 0x03, false, true},   {"alt+x", 'X', 'x', true, false},
+    {"Tab", 0x09, -1, false, false},    {"Return", 0x0D, -1, false, false},
+    {"Escape", 0x1B, -1, false, false}, {"BackSpace", 0x08, -1, false, false},
+    {"ctrl+c", 'C', -1, false, true},   {"alt+x", 'X', 'x', true, false},
     {"F1", 0x70, -1, false, false},       {"F12", 0x7B, -1, false, false},
     {"Prior", 0x21, -1, false, false},    {"Next", 0x22, -1, false, false},
     {"Home", 0x24, -1, false, false},     {"End", 0x23, -1, false, false},

@@ -1,6 +1,5 @@
 // The SDL backend's translation tables, without a display: key symbols to
-// the old virtual-key codes, the characters made from keys, and UTF-8 text
-// to ANSI bytes and back.
+// the old virtual-key codes, and UTF-8 text to ANSI bytes and back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,24 +45,6 @@ TEST(SdlKeyMap, SymbolsBecomeOldVirtualKeys) {
   };
   for (const KeyRowCase& c : cases) {
     EXPECT_EQ(VirtualKeyFor(c.symbol, c.position), c.vk) << "symbol " << c.symbol;
-  }
-}
-
-TEST(SdlKeyMap, KeysThatMadeCharactersOnTheOldPlatform) {
-  struct Case {
-    std::uint16_t vk;
-    bool ctrl;
-    bool alt;
-    std::uint8_t ch;
-  };
-  const Case cases[] = {
-      {VK_RETURN, false, false, 0x0D}, {VK_BACK, false, false, 0x08}, {VK_TAB, false, false, 0x09},
-      {VK_ESCAPE, false, false, 0x1B}, {'A', true, false, 0x01},      {'Z', true, false, 0x1A},
-      {'A', false, false, 0},          {'A', true, true, 0},          {VK_RETURN, false, true, 0},
-      {VK_F1, false, false, 0},        {'5', true, false, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ControlCharFor(c.vk, c.ctrl, c.alt), c.ch) << "vk " << c.vk << " ctrl " << c.ctrl << " alt " << c.alt;
   }
 }
 

@@ -1,7 +1,8 @@
 // Waiting for input and turning SDL's events into the platform's: one plain
-// switch.  A key press that the old platform turned into a character
-// (Enter, Backspace, Tab, Esc, Ctrl+letter) is followed by that character;
-// typed text arrives as ANSI characters, one event per byte.  SDL_QUIT is
+// switch.  Typed text arrives as ANSI characters, one event per byte, right
+// after the key press that typed it.  Keys that type no text (Enter,
+// Backspace, Tab, Esc, Ctrl+letter) send no character: the platform's key
+// translation makes their control characters, as the old one did.  SDL_QUIT is
 // ignored: the only way it comes is the last window closing, and that
 // window's own close request has already been passed on.
 #include <algorithm>
@@ -40,7 +41,16 @@ bool SdlBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
 
     const std::uint64_t now = NowMs();
     const std::uint64_t nextGrabAttempt = grab_.Service(now);
-    if (now >= deadlineMs) return false;
+    if (now >= deadlineMs) {
+      // Past the deadline the desktop is still asked once, without waiting,
+      // so that a caller that only polls sees input too.
+      SDL_Event sdlEvent;
+      while (SDL_PollEvent(&sdlEvent) != 0) {
+        Translate(sdlEvent);
+        if (pending_.Pop(event)) return true;
+      }
+      return false;
+    }
     const std::uint64_t until = std::min(deadlineMs, nextGrabAttempt);
     std::uint64_t sleepMs = until > now ? until - now : 1;
     sleepMs = std::min(sleepMs, windows_.empty() ? kWindowlessStepMs : kLongestSleepMs);
@@ -103,13 +113,6 @@ void SdlBackend::TranslateKey(const SDL_KeyboardEvent& key, bool down) {
   out.ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
   out.repeat = key.repeat != 0;
   pending_.Push(out);
-  if (!down) return;
-  const std::uint8_t ch = ControlCharFor(out.vk, out.ctrl, out.alt);
-  if (ch == 0) return;
-  InputEvent character = out;
-  character.kind = InputEvent::Kind::Char;
-  character.ch = ch;
-  pending_.Push(character);
 }
 
 // SDL queues its own key event right behind the raw one it came from, so a

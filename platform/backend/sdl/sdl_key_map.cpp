@@ -80,17 +80,4 @@ std::uint16_t VirtualKeyFor(SDL_Keycode symbol, SDL_Scancode position) {
   return vk != 0 ? vk : FromPosition(position);
 }
 
-std::uint8_t ControlCharFor(std::uint16_t vk, bool ctrl, bool alt) {
-  if (alt) return 0;
-  switch (vk) {
-    case VK_RETURN: return 0x0D;
-    case VK_BACK: return 0x08;
-    case VK_TAB: return 0x09;
-    case VK_ESCAPE: return 0x1B;
-    default: break;
-  }
-  if (ctrl && vk >= 'A' && vk <= 'Z') return static_cast<std::uint8_t>(vk - 'A' + 1);
-  return 0;
-}
-
 }  // namespace platform::sdl
