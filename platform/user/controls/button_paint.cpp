@@ -1,0 +1,136 @@
+// The classic 3D-grey look of the buttons: push buttons with a black
+// outline, white and grey bevels and, for the default one, a second black
+// line; sunken white check boxes with a check mark; round radio buttons with
+// a black dot; group boxes with an etched line broken by their caption.
+// The focused button shows a dotted rectangle around its text.
+#include "platform/user/controls/button_paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/user/controls/controls.h"
+
+namespace platform::user {
+namespace {
+
+RECT Rect(int left, int top, int right, int bottom) {
+  return RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(right),
+              static_cast<std::int16_t>(bottom)};
+}
+
+// The box the text takes when drawn with `format` inside `area`.
+RECT TextBox(HDC dc, const char* text, const RECT& area, UINT format) {
+  RECT measured = area;
+  DrawText(dc, text, -1, &measured, (format & ~(DT_CENTER | DT_RIGHT | DT_VCENTER)) | DT_CALCRECT);
+  const int width = measured.right - measured.left;
+  const int height = measured.bottom - measured.top;
+  int left = area.left;
+  if ((format & DT_CENTER) != 0) left = area.left + (area.right - area.left - width) / 2;
+  int top = area.top;
+  if ((format & DT_VCENTER) != 0) top = area.top + (area.bottom - area.top - height) / 2;
+  return Rect(left, top, left + width, top + height);
+}
+
+void FocusAroundText(HDC dc, const RECT& textBox, const RECT& client) {
+  RECT mark = Rect(textBox.left - 1, textBox.top, textBox.right + 1, textBox.bottom);
+  IntersectRect(&mark, &mark, &client);
+  DottedRect(dc, mark);
+}
+
+}  // namespace
+
+void PaintPushButton(HDC dc, const RECT& client, const ButtonLook& look) {
+  const int l = client.left, t = client.top, r = client.right, b = client.bottom;
+  FillSolid(dc, l, t, r, b, kFaceColour);
+  // The black outline with its corners left out.
+  FillSolid(dc, l + 1, t, r - 1, t + 1, kDarkColour);
+  FillSolid(dc, l + 1, b - 1, r - 1, b, kDarkColour);
+  FillSolid(dc, l, t + 1, l + 1, b - 1, kDarkColour);
+  FillSolid(dc, r - 1, t + 1, r, b - 1, kDarkColour);
+  int inset = 1;
+  if (look.showsDefault) {
+    FrameEdges(dc, Rect(l + 1, t + 1, r - 1, b - 1), kDarkColour, kDarkColour);
+    inset = 2;
+  }
+  const RECT face = Rect(l + inset, t + inset, r - inset, b - inset);
+  if (look.pushed) {
+    FrameEdges(dc, face, kShadowColour, kFaceColour);
+  } else {
+    FrameEdges(dc, face, kLightColour, kShadowColour);
+    FrameEdges(dc, Rect(face.left + 1, face.top + 1, face.right - 1, face.bottom - 1), kLightColour, kShadowColour);
+  }
+  RECT area = face;
+  if (look.pushed) OffsetRect(&area, 1, 1);
+  const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  DrawControlText(dc, look.text, area, format, look.enabled);
+  if (look.focused && look.text[0] != '\0') FocusAroundText(dc, TextBox(dc, look.text, area, format), face);
+}
+
+void PaintCheckBox(HDC dc, const RECT& client, const ButtonLook& look) {
+  FillSolid(dc, client.left, client.top, client.right, client.bottom, kFaceColour);
+  const int height = client.bottom - client.top;
+  const int boxLeft = look.leftText ? client.right - kCheckSize : client.left;
+  const int boxTop = client.top + (height - kCheckSize) / 2;
+  const RECT box = Rect(boxLeft, boxTop, boxLeft + kCheckSize, boxTop + kCheckSize);
+  FrameEdges(dc, box, kShadowColour, kLightColour);
+  FrameEdges(dc, Rect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), kDarkColour, kFaceColour);
+  FillSolid(dc, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2, look.enabled ? kWindowColour : kFaceColour);
+  if (look.check != BST_UNCHECKED) {
+    // A check mark: a short stroke down to the right, then a long one up.
+    const COLORREF ink = look.enabled && look.check == BST_CHECKED ? kDarkColour : kShadowColour;
+    const int x0 = box.left + 3, y0 = box.top + 4;
+    for (int i = 0; i < 5; ++i) {
+      const int x = x0 + i;
+      const int y = i < 2 ? y0 + i : y0 + 4 - i + 2;
+      FillSolid(dc, x, y, x + 1, y + 3 - (i == 4 ? 1 : 0), ink);
+    }
+  }
+  RECT area = look.leftText ? Rect(client.left, client.top, boxLeft - kCheckGap, client.bottom)
+                            : Rect(box.right + kCheckGap, client.top, client.right, client.bottom);
+  const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+  DrawControlText(dc, look.text, area, format, look.enabled);
+  if (look.focused && look.text[0] != '\0') FocusAroundText(dc, TextBox(dc, look.text, area, format), client);
+}
+
+void PaintRadioButton(HDC dc, const RECT& client, const ButtonLook& look) {
+  FillSolid(dc, client.left, client.top, client.right, client.bottom, kFaceColour);
+  const int height = client.bottom - client.top;
+  const int left = look.leftText ? client.right - kCheckSize : client.left;
+  const int top = client.top + (height - kCheckSize) / 2;
+  const double centre = kCheckSize / 2.0;
+  for (int y = 0; y < kCheckSize; ++y)
+    for (int x = 0; x < kCheckSize; ++x) {
+      const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
+      const double distance = std::sqrt(dx * dx + dy * dy);
+      COLORREF colour;
+      if (distance > centre) continue;
+      if (distance > centre - 1.0) colour = dx + dy < 0 ? kShadowColour : kLightColour;
+      else if (distance > centre - 2.0) colour = dx + dy < 0 ? kDarkColour : kFaceColour;
+      else colour = look.enabled ? kWindowColour : kFaceColour;
+      if (look.check != BST_UNCHECKED && distance <= 1.9) colour = look.enabled ? kDarkColour : kShadowColour;
+      SetPixel(dc, static_cast<std::int16_t>(left + x), static_cast<std::int16_t>(top + y), colour);
+    }
+  RECT area = look.leftText ? Rect(client.left, client.top, left - kCheckGap, client.bottom)
+                            : Rect(left + kCheckSize + kCheckGap, client.top, client.right, client.bottom);
+  const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+  DrawControlText(dc, look.text, area, format, look.enabled);
+  if (look.focused && look.text[0] != '\0') FocusAroundText(dc, TextBox(dc, look.text, area, format), client);
+}
+
+void PaintGroupBox(HDC dc, const RECT& client, const ButtonLook& look) {
+  FillSolid(dc, client.left, client.top, client.right, client.bottom, kFaceColour);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  const int lineY = client.top + metrics.tmHeight / 2;
+  // Etched: a grey line with a white one just below and to the right.
+  FrameEdges(dc, Rect(client.left + 1, lineY + 1, client.right, client.bottom), kLightColour, kLightColour);
+  FrameEdges(dc, Rect(client.left, lineY, client.right - 1, client.bottom - 1), kShadowColour, kShadowColour);
+  if (look.text[0] == '\0') return;
+  RECT area = Rect(client.left + 8, client.top, client.right - 4, client.top + metrics.tmHeight);
+  const RECT textBox = TextBox(dc, look.text, area, DT_LEFT | DT_SINGLELINE);
+  FillSolid(dc, textBox.left - 2, textBox.top, std::min<int>(textBox.right + 2, client.right - 2), textBox.bottom,
+            kFaceColour);
+  DrawControlText(dc, look.text, area, DT_LEFT | DT_SINGLELINE, look.enabled);
+}
+
+}  // namespace platform::user

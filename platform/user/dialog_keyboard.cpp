@@ -1,0 +1,242 @@
+// The dialog keyboard interface: Tab and Shift+Tab over the WS_TABSTOP
+// controls (wrapping), arrow keys within a WS_GROUP group (moving onto an
+// auto radio button checks it, as the old one did), Enter for the default
+// push button, Esc for Cancel, and '&' mnemonics with Alt or, when the focus
+// control does not want characters, alone.  Statics and group boxes are
+// passed over; a static's mnemonic moves the focus to the control after it.
+#include <cctype>
+#include <vector>
+
+#include "platform/user/controls/controls.h"
+#include "platform/user/dialog_manager.h"
+#include "platform/user/window_manager.h"
+
+namespace platform::user {
+namespace {
+
+const std::vector<HWND>* ChildrenOf(HWND dialog) {
+  Window* window = LookupWindow(dialog);
+  return window != nullptr ? &window->children : nullptr;
+}
+
+DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); }
+
+bool CanTakeFocus(HWND control) {
+  return IsWindowVisible(control) && IsWindowEnabled(control) && (DialogCodeOf(control, nullptr) & DLGC_STATIC) == 0;
+}
+
+int IndexOf(const std::vector<HWND>& children, HWND control) {
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i] == control) return static_cast<int>(i);
+  return -1;
+}
+
+// The child of `dialog` that holds (or contains) `window`.
+HWND ControlOf(HWND dialog, HWND window) {
+  while (window != 0 && GetParent(window) != dialog) {
+    if ((StyleOf(window) & WS_CHILD) == 0) return 0;
+    window = GetParent(window);
+  }
+  return window;
+}
+
+bool IsPushButton(HWND control) {
+  return (DialogCodeOf(control, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+void PressButton(HWND dialog, std::int16_t id) {
+  const HWND button = GetDlgItem(dialog, id);
+  if (button != 0 && !IsWindowEnabled(button)) return;  // a disabled default does nothing
+  SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(button, BN_CLICKED));
+}
+
+void OnReturn(HWND dialog, HWND focus) {
+  if (focus != 0 && IsPushButton(focus)) {
+    PressButton(dialog, GetDlgCtrlID(focus));
+    return;
+  }
+  const LRESULT defId = SendMessage(dialog, DM_GETDEFID, 0, 0);
+  const std::int16_t id = HIWORD(defId) == DC_HASDEFID ? static_cast<std::int16_t>(LOWORD(defId)) : IDOK;
+  PressButton(dialog, id);
+}
+
+void OnEscape(HWND dialog) {
+  const HWND cancel = GetDlgItem(dialog, IDCANCEL);
+  if (cancel != 0 && !IsWindowEnabled(cancel)) return;
+  SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(IDCANCEL), MAKELPARAM(cancel, BN_CLICKED));
+}
+
+void MoveInGroup(HWND dialog, HWND focus, bool previous) {
+  const HWND next = GetNextDlgGroupItem(dialog, focus, previous);
+  if (next == 0 || next == focus) return;
+  SetDialogFocus(dialog, next);
+  if ((DialogCodeOf(next, nullptr) & DLGC_RADIOBUTTON) != 0 &&
+      (StyleOf(next) & 0x0F) == BS_AUTORADIOBUTTON)
+    SendMessage(next, BM_CLICK_PRIVATE, 0, 0);
+}
+
+// Acts on the control whose text carries mnemonic `key`; false when none does.
+bool OnMnemonic(HWND dialog, HWND focus, char key) {
+  const std::vector<HWND>* children = ChildrenOf(dialog);
+  if (children == nullptr || children->empty()) return false;
+  const std::vector<HWND> order = *children;  // a handler may add or remove controls
+  const int count = static_cast<int>(order.size());
+  const int start = IndexOf(order, ControlOf(dialog, focus));
+  char text[256];
+  for (int step = 1; step <= count; ++step) {
+    const HWND control = order[static_cast<std::size_t>(((start < 0 ? -1 : start) + step + count) % count)];
+    if (!IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
+    const LRESULT code = DialogCodeOf(control, nullptr);
+    if ((code & DLGC_STATIC) != 0 && (StyleOf(control) & 0x0F) == SS_ICON) continue;
+    if ((code & DLGC_STATIC) != 0 && (StyleOf(control) & SS_NOPREFIX) != 0 && (code & DLGC_BUTTON) == 0) continue;
+    GetWindowText(control, text, sizeof text);
+    if (MnemonicOf(text) != key) continue;
+    if ((code & DLGC_STATIC) != 0) {
+      // A label (or group box) hands its mnemonic on to the next control.
+      const HWND next = GetNextDlgTabItem(dialog, control, FALSE);
+      if (next != 0) SetDialogFocus(dialog, next);
+      return true;
+    }
+    if (IsPushButton(control)) {
+      PressButton(dialog, GetDlgCtrlID(control));
+      return true;
+    }
+    SetDialogFocus(dialog, control);
+    if ((code & DLGC_BUTTON) != 0) SendMessage(control, BM_CLICK_PRIVATE, 0, 0);
+    return true;
+  }
+  return false;
+}
+
+bool OnKeyDown(HWND dialog, MSG* message, LRESULT code) {
+  const HWND focus = GetFocus();
+  if ((code & DLGC_WANTALLKEYS) != 0) return false;
+  switch (message->wParam) {
+    case VK_TAB:
+      if ((code & DLGC_WANTTAB) != 0) return false;
+      if (const HWND next = GetNextDlgTabItem(dialog, ControlOf(dialog, focus), GetKeyState(VK_SHIFT) < 0))
+        SetDialogFocus(dialog, next);
+      return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      if ((code & DLGC_WANTARROWS) != 0) return false;
+      MoveInGroup(dialog, ControlOf(dialog, focus), message->wParam == VK_LEFT || message->wParam == VK_UP);
+      return true;
+    case VK_RETURN:
+      OnReturn(dialog, ControlOf(dialog, focus));
+      return true;
+    case VK_ESCAPE:
+      OnEscape(dialog);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+LRESULT DialogCodeOf(HWND control, MSG* message) {
+  if (control == 0) return 0;
+  return SendMessage(control, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(message));
+}
+
+char MnemonicOf(const char* text) {
+  if (text == nullptr) return 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p != '&') continue;
+    if (p[1] == '&') {
+      ++p;
+      continue;
+    }
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(p[1])));
+  }
+  return 0;
+}
+
+void SetDialogFocus(HWND dialog, HWND control) {
+  if (control == 0) return;
+  const HWND previous = GetFocus();
+  if ((DialogCodeOf(control, nullptr) & DLGC_HASSETSEL) != 0)
+    SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+  SetFocus(control);
+  if (DialogState* state = DialogStateOf(dialog)) state->savedFocus = control;
+  // The default button shows its border only while no other push button
+  // has the focus.
+  const HWND defaultButton = GetDlgItem(dialog, DialogStateOf(dialog) ? DialogStateOf(dialog)->defaultId : IDOK);
+  if (defaultButton != 0 && (previous != control)) InvalidateRect(defaultButton, nullptr, FALSE);
+}
+
+}  // namespace platform::user
+
+using platform::user::DialogCodeOf;
+
+BOOL IsDialogMessage(HWND dialog, MSG* message) {
+  if (message == nullptr || !IsWindow(dialog) || message->hwnd == 0) return FALSE;
+  if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
+  bool consumed = false;
+  switch (message->message) {
+    case WM_KEYDOWN: {
+      const LRESULT code = DialogCodeOf(message->hwnd, message);
+      consumed = platform::user::OnKeyDown(dialog, message, code);
+      break;
+    }
+    case WM_CHAR: {
+      const LRESULT code = DialogCodeOf(message->hwnd, message);
+      const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(message->wParam)));
+      if ((code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) == 0 && std::isalnum(static_cast<unsigned char>(key)))
+        consumed = platform::user::OnMnemonic(dialog, GetFocus(), key);
+      break;
+    }
+    case WM_SYSCHAR: {
+      const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(message->wParam)));
+      if (std::isalnum(static_cast<unsigned char>(key))) consumed = platform::user::OnMnemonic(dialog, GetFocus(), key);
+      break;
+    }
+    default:
+      break;
+  }
+  if (!consumed) {
+    TranslateMessage(message);
+    DispatchMessage(message);
+  }
+  return TRUE;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  using namespace platform::user;
+  const std::vector<HWND>* children = ChildrenOf(dialog);
+  if (children == nullptr || children->empty()) return 0;
+  const int count = static_cast<int>(children->size());
+  int start = IndexOf(*children, control);
+  if (start < 0) start = previous ? 0 : count - 1;  // so that the first step lands on an end
+  for (int step = 1; step <= count; ++step) {
+    const int index = ((previous ? start - step : start + step) % count + count) % count;
+    const HWND candidate = (*children)[static_cast<std::size_t>(index)];
+    if ((StyleOf(candidate) & WS_TABSTOP) != 0 && CanTakeFocus(candidate)) return candidate;
+  }
+  return control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  using namespace platform::user;
+  const std::vector<HWND>* children = ChildrenOf(dialog);
+  if (children == nullptr) return 0;
+  const int at = IndexOf(*children, control);
+  if (at < 0) return 0;
+  // The group runs from the nearest WS_GROUP control at or before `control`
+  // up to the next WS_GROUP control.
+  int first = at;
+  while (first > 0 && (StyleOf((*children)[static_cast<std::size_t>(first)]) & WS_GROUP) == 0) --first;
+  int end = at + 1;
+  while (end < static_cast<int>(children->size()) && (StyleOf((*children)[static_cast<std::size_t>(end)]) & WS_GROUP) == 0)
+    ++end;
+  const int size = end - first;
+  for (int step = 1; step < size; ++step) {
+    const int offset = ((at - first + (previous ? -step : step)) % size + size) % size;
+    const HWND candidate = (*children)[static_cast<std::size_t>(first + offset)];
+    if (CanTakeFocus(candidate)) return candidate;
+  }
+  return control;
+}

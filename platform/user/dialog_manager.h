@@ -1,0 +1,47 @@
+// Inside USER: the dialog manager's record of one dialog, kept in the
+// window's dialogData, and the calls its files share.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/user/user.h"
+
+namespace platform::user {
+
+struct DialogState {
+  DLGPROC procedure = nullptr;
+  HFONT font = 0;
+  bool ownsFont = false;
+  int baseX = 6;   // average character width of the dialog font
+  int baseY = 13;  // its height
+  std::int16_t defaultId = IDOK;
+  bool ended = false;
+  std::int16_t result = 0;
+  HWND savedFocus = 0;  // the control that had the focus when the dialog was deactivated
+};
+
+// Null when `dialog` is not a live dialog.
+DialogState* DialogStateOf(HWND dialog);
+
+// Moves the focus to `control` the way the dialog manager does: an edit box
+// gets its whole text selected, and push buttons show which one is the
+// default while they have the focus.
+void SetDialogFocus(HWND dialog, HWND control);
+
+// The control's WM_GETDLGCODE answer (0 for a null control).
+LRESULT DialogCodeOf(HWND control, MSG* message);
+
+// The character after a single '&' in `text`, upper-cased; 0 when none.
+char MnemonicOf(const char* text);
+
+// Builds the dialog window and its controls from a template resource,
+// sends WM_INITDIALOG and sets the focus; shows it when the template says
+// WS_VISIBLE.  0 when the template is missing or malformed or a window
+// cannot be made (nothing is left behind then).
+HWND BuildDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam);
+
+// The top-level window that owns dialogs made for `window` (a child's
+// top-level ancestor), or 0.
+HWND OwnerWindowFor(HWND window);
+
+}  // namespace platform::user
