@@ -35,6 +35,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, std::int16_t x, std::int16_t y,
                   std::int16_t cy, UINT flags);
 BOOL BringWindowToTop(HWND window);
 void GetWindowRect(HWND window, RECT* rect);
+// The window rectangle that gives the client rectangle `rect` for a style.
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 void GetClientRect(HWND window, RECT* rect);
 void ClientToScreen(HWND window, POINT* point);
 void ScreenToClient(HWND window, POINT* point);
@@ -84,6 +87,8 @@ std::int16_t ReleaseDC(HWND window, HDC dc);
 BOOL GetMessage(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 BOOL PeekMessage(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
 BOOL TranslateMessage(const MSG* message);
+// High bit set while the key is down, as of the last key message read.
+std::int16_t GetKeyState(std::int16_t virtualKey);
 LONG DispatchMessage(const MSG* message);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

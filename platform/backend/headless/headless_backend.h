@@ -1,0 +1,126 @@
+// The headless backend: a virtual screen, a virtual clock and scripted input,
+// for tests and for recording.
+//
+// SUPPORTS
+//   - a screen of any size (1024x768 unless told otherwise);
+//   - native windows that keep the last frame presented into them, and a
+//     screenshot of the desktop they make together: teal background, each
+//     window at its bounds in creation order (full-screen topmost ones last),
+//     a decorated window with a plain 20-pixel navy title strip above it;
+//   - a clock that stands still until someone waits: WaitEvent jumps it to
+//     the next scripted event or to the deadline, so a minute of animation
+//     takes milliseconds; AdvanceClock moves it as a slow frame would;
+//   - an input script: events at virtual times (keys with Alt, Shift and
+//     Ctrl, characters, buttons, moves, close requests, termination), with
+//     conveniences that type a text as key-down, character and key-up;
+//   - a cursor that follows scripted moves and warps, kept on the screen;
+//   - counters for tests: frames presented per window, grab, cursor shown.
+//
+// LIMITATIONS
+//   - no title text in the strip, no clipboard beyond a string, no real time;
+//   - a warp is not reported back as a mouse move;
+//   - waiting with no deadline when nothing is scripted would wait forever:
+//     the backend then ends the program with a Terminate event (exit code 3)
+//     and notes it (ScriptExhausted), so a test can never hang; passing the
+//     time limit (10 virtual minutes unless set) ends it the same way.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
+namespace platform {
+
+// Keys held with a scripted key.
+struct KeyModifiers {
+  bool alt = false;
+  bool shift = false;
+  bool ctrl = false;
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  using Modifiers = KeyModifiers;
+  static constexpr int kExhaustedExitCode = 3;
+
+  explicit HeadlessBackend(int width = 1024, int height = 768);
+
+  // ---- Backend ----
+  int ScreenWidth() override { return width_; }
+  int ScreenHeight() override { return height_; }
+  NativeWindowId CreateNativeWindow(const NativeWindowDesc& desc) override;
+  void MoveNativeWindow(NativeWindowId window, const ScreenRect& bounds) override;
+  void SetNativeWindowTitle(NativeWindowId window, const std::string& title) override;
+  void DestroyNativeWindow(NativeWindowId window) override;
+  void Present(NativeWindowId window, const std::uint32_t* pixels, int width, int height, int pitch) override;
+  bool WaitEvent(InputEvent& event, std::uint64_t deadlineMs) override;
+  std::uint64_t NowMs() override { return now_; }
+  void CursorPos(int& x, int& y) override;
+  void WarpCursor(int x, int y) override;
+  void ShowCursor(bool visible) override { cursorVisible_ = visible; }
+  void SetInputGrab(NativeWindowId window, bool grabbed) override;
+  std::string ClipboardText() override { return clipboard_; }
+  void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+
+  // ---- The script.  `afterMs` counts from the clock's time now; events due
+  // at the same time happen in the order they were scheduled. ----
+  void Schedule(std::uint64_t atMs, const InputEvent& event);
+  void KeyDown(std::uint16_t vk, Modifiers modifiers = {}, std::uint64_t afterMs = 0);
+  void KeyUp(std::uint16_t vk, Modifiers modifiers = {}, std::uint64_t afterMs = 0);
+  void PressKey(std::uint16_t vk, Modifiers modifiers = {}, std::uint64_t afterMs = 0);  // down, then up
+  void TypeChar(char ch, std::uint64_t afterMs = 0);  // down, character, up
+  void TypeText(const std::string& text, std::uint64_t afterMs = 0);
+  void ButtonDown(int x, int y, int button = 0, std::uint64_t afterMs = 0);
+  void ButtonUp(int x, int y, int button = 0, std::uint64_t afterMs = 0);
+  void Click(int x, int y, int button = 0, std::uint64_t afterMs = 0);
+  void MoveMouse(int x, int y, std::uint64_t afterMs = 0);
+  void RequestClose(NativeWindowId window, std::uint64_t afterMs = 0);
+  void RequestTerminate(int exitCode, std::uint64_t afterMs = 0);
+
+  // Time passes as if the program were busy (a slow frame).
+  void AdvanceClock(std::uint64_t ms) { now_ += ms; }
+  void SetTimeLimit(std::uint64_t virtualMs) { timeLimit_ = virtualMs; }
+  bool ScriptExhausted() const { return exhausted_; }
+  bool TimeLimitReached() const { return timeLimitReached_; }
+  std::size_t PendingEvents() const { return script_.size(); }
+
+  // ---- What a test looks at ----
+  std::vector<std::uint32_t> Screenshot() const;  // 0x00RRGGBB, width x height
+  bool SaveScreenshot(const std::string& path) const;
+  std::vector<NativeWindowId> NativeWindows() const;
+  const NativeWindowDesc* Describe(NativeWindowId window) const;  // null when gone
+  int FramesPresented(NativeWindowId window) const;
+  NativeWindowId GrabbedWindow() const { return grabbed_; }
+  bool CursorVisible() const { return cursorVisible_; }
+
+ private:
+  struct Native {
+    NativeWindowDesc desc;
+    std::vector<std::uint32_t> frame;  // the last frame presented
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int framesPresented = 0;
+  };
+  std::uint64_t At(std::uint64_t afterMs) const { return now_ + afterMs; }
+  static std::uint16_t KeyOf(char ch, bool& shift);
+
+  int width_;
+  int height_;
+  std::uint64_t now_ = 0;
+  std::uint64_t timeLimit_ = 10 * 60 * 1000;
+  std::multimap<std::uint64_t, InputEvent> script_;  // equal times keep their order
+  std::map<NativeWindowId, Native> windows_;         // ids grow, so this is creation order
+  NativeWindowId nextId_ = 1;
+  NativeWindowId grabbed_ = 0;
+  int cursorX_ = 0;
+  int cursorY_ = 0;
+  bool cursorVisible_ = true;
+  bool exhausted_ = false;
+  bool timeLimitReached_ = false;
+  std::string clipboard_;
+};
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// Native windows and what they show.  An unowned top-level window is one
+// native window: borderless, full-screen and topmost when it covers the
+// screen with WS_EX_TOPMOST, else a decorated desktop window around its
+// client area (the desktop draws that frame, not us).  Its frame is its own
+// client pixels with every owned popup laid over them in z-order, each with
+// the frame and caption the platform drew for it, clipped to the native
+// window.  A frame is composed and presented only when something in it was
+// drawn since the last present.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/user/input_grab.h"
+#include "platform/user/user_testing.h"
+#include "platform/user/window_manager.h"
+
+namespace platform::user {
+namespace {
+
+bool CoversScreen(const Window& window) {
+  return window.rect.left <= 0 && window.rect.top <= 0 && window.rect.right >= GetSystemMetrics(SM_CXSCREEN) &&
+         window.rect.bottom >= GetSystemMetrics(SM_CYSCREEN);
+}
+
+bool IsFullScreen(const Window& window) { return (window.exStyle & WS_EX_TOPMOST) != 0 && CoversScreen(window); }
+
+ScreenRect ContentBounds(const Window& window) {
+  const RECT client = IsFullScreen(window) ? window.rect : ClientScreenRectOf(window);
+  return ScreenRect{client.left, client.top, client.right - client.left, client.bottom - client.top};
+}
+
+// Copies `source` (a top-level window's buffer, placed with its corner at
+// (x, y) of the frame) into the frame, clipped.
+void Lay(std::vector<std::uint32_t>& frame, int frameWidth, int frameHeight, const Window& source, int x, int y,
+         int sourceX, int sourceY, int width, int height) {
+  const int left = std::max(0, x);
+  const int top = std::max(0, y);
+  const int right = std::min(frameWidth, x + width);
+  const int bottom = std::min(frameHeight, y + height);
+  if (left >= right || top >= bottom) return;
+  for (int row = top; row < bottom; ++row) {
+    const std::uint32_t* from =
+        source.pixels.data() + static_cast<std::size_t>(row - y + sourceY) * source.pixelWidth + (left - x + sourceX);
+    std::memcpy(frame.data() + static_cast<std::size_t>(row) * frameWidth + left, from,
+                static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+  }
+}
+
+void Compose(Window& root) {
+  const ScreenRect bounds = ContentBounds(root);
+  const std::size_t size = static_cast<std::size_t>(std::max(0, bounds.width)) * std::max(0, bounds.height);
+  if (root.composed.size() != size) root.composed.assign(size, 0);
+  if (size == 0) return;
+  Lay(root.composed, bounds.width, bounds.height, root, 0, 0, bounds.x - root.rect.left, bounds.y - root.rect.top,
+      bounds.width, bounds.height);
+  const auto& order = TopLevelWindows();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Window* popup = LookupWindow(*it);
+    if (popup == nullptr || popup == &root || (popup->style & WS_VISIBLE) == 0 || NativeRootOf(popup) != &root) continue;
+    Lay(root.composed, bounds.width, bounds.height, *popup, popup->rect.left - bounds.x, popup->rect.top - bounds.y, 0,
+        0, popup->pixelWidth, popup->pixelHeight);
+  }
+}
+
+}  // namespace
+
+void SyncNativeWindow(Window& topLevel) {
+  if (!HasBackend() || topLevel.owner != 0 || !IsTopLevel(topLevel)) return;
+  if ((topLevel.style & WS_VISIBLE) == 0) {
+    DropNativeWindow(topLevel);
+    return;
+  }
+  const ScreenRect bounds = ContentBounds(topLevel);
+  if (topLevel.native == 0) {
+    NativeWindowDesc desc;
+    desc.fullscreenTopmost = IsFullScreen(topLevel);
+    desc.bounds = bounds;
+    desc.title = topLevel.text;
+    topLevel.native = CurrentBackend().CreateNativeWindow(desc);
+    topLevel.dirty = true;
+    ApplyPendingInputGrab(topLevel.handle);
+  } else {
+    CurrentBackend().MoveNativeWindow(topLevel.native, bounds);
+    topLevel.dirty = true;
+  }
+}
+
+void DropNativeWindow(Window& topLevel) {
+  if (topLevel.native != 0 && HasBackend()) CurrentBackend().DestroyNativeWindow(topLevel.native);
+  topLevel.native = 0;
+  topLevel.dirty = false;
+}
+
+void PresentDirtyWindows() {
+  if (!HasBackend()) return;
+  for (HWND handle : TopLevelWindows()) {
+    Window* root = LookupWindow(handle);
+    if (root == nullptr || !root->dirty || root->native == 0 || root->owner != 0) continue;
+    root->dirty = false;
+    Compose(*root);
+    const ScreenRect bounds = ContentBounds(*root);
+    if (bounds.width > 0 && bounds.height > 0) {
+      CurrentBackend().Present(root->native, root->composed.data(), bounds.width, bounds.height, bounds.width);
+    }
+  }
+}
+
+}  // namespace platform::user

@@ -1,0 +1,219 @@
+// Turns backend input into queued key and mouse input, and key-downs into
+// characters.  A backend reports a typed character as a Char event after the
+// key-down that made it; the character is hung on that key-down and handed
+// out as WM_CHAR (WM_SYSCHAR with Alt) only when TranslateMessage sees the
+// key-down, right before anything else, so a key-down that a dialog or a
+// hook swallows types nothing.  A Char event with no key-down left in the
+// queue is queued as WM_CHAR by itself.  Backspace, Tab, Enter, Escape and
+// Ctrl+letter make their control characters here, since backends report no
+// Char event for them.
+#include <array>
+
+#include "platform/user/message_queue.h"
+
+namespace platform::user {
+namespace {
+
+struct KeyboardState {
+  std::array<std::uint8_t, 256> down{};  // bit 0x80 while down, bit 0x01 toggled
+  // The key-down read last, and the character it carries, for TranslateMessage.
+  MSG lastKeyDown{};
+  std::int16_t lastCharacter = -1;
+  bool lastAlt = false;
+  bool lastCtrl = false;
+  bool lastValid = false;
+  WPARAM buttons = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
+};
+
+KeyboardState& Keys() {
+  static KeyboardState state;
+  return state;
+}
+
+WPARAM ButtonFlag(int button) {
+  switch (button) {
+    case 0: return MK_LBUTTON;
+    case 1: return MK_RBUTTON;
+    default: return MK_MBUTTON;
+  }
+}
+
+UINT ButtonMessage(int button, bool down) {
+  switch (button) {
+    case 0: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case 1: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+  }
+}
+
+POINT Clamped(int x, int y) {
+  const int width = CurrentBackend().ScreenWidth();
+  const int height = CurrentBackend().ScreenHeight();
+  x = x < 0 ? 0 : (x >= width ? width - 1 : x);
+  y = y < 0 ? 0 : (y >= height ? height - 1 : y);
+  return POINT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+}
+
+QueueEntry NewEntry(EntryKind kind, const InputEvent& event, UINT message, WPARAM wParam, LPARAM lParam,
+                    POINT point) {
+  QueueEntry entry;
+  entry.kind = kind;
+  entry.alt = event.alt;
+  entry.shift = event.shift;
+  entry.ctrl = event.ctrl;
+  entry.msg = MSG{0, message, wParam, lParam, GetTickCount(), point};
+  return entry;
+}
+
+void QueueKey(const InputEvent& event, bool down) {
+  const bool system = event.alt || event.vk == VK_F10 || (!down && event.vk == VK_MENU);
+  UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  LPARAM lParam = 1;
+  if (event.alt) lParam |= KF_ALTDOWN_BIT;
+  if (!down || event.repeat) lParam |= KF_REPEAT_BIT;
+  if (!down) lParam |= KF_UP_BIT;
+  Enqueue(NewEntry(EntryKind::Keyboard, event, message, event.vk, lParam, CurrentCursorPosition()));
+}
+
+void QueueCharacter(const InputEvent& event) {
+  if (QueueEntry* keyDown = LastUnreadKeyDown(); keyDown != nullptr && keyDown->character < 0) {
+    keyDown->character = event.ch;
+    return;
+  }
+  Enqueue(NewEntry(EntryKind::Keyboard, event, event.alt ? WM_SYSCHAR : WM_CHAR, event.ch, 1,
+                   CurrentCursorPosition()));
+}
+
+void QueueButton(const InputEvent& event, bool down) {
+  const POINT point = Clamped(event.x, event.y);
+  NoteCursorPosition(point.x, point.y);
+  KeyboardState& keys = Keys();
+  if (down) {
+    keys.buttons |= ButtonFlag(event.button);
+  } else {
+    keys.buttons &= static_cast<WPARAM>(~ButtonFlag(event.button));
+  }
+  WPARAM flags = keys.buttons;
+  if (event.shift) flags |= MK_SHIFT;
+  if (event.ctrl) flags |= MK_CONTROL;
+  Enqueue(NewEntry(EntryKind::Mouse, event, ButtonMessage(event.button, down), flags, 0, point));
+}
+
+void QueueMove(const InputEvent& event) {
+  const POINT point = Clamped(event.x, event.y);
+  NoteCursorPosition(point.x, point.y);
+  WPARAM flags = Keys().buttons;
+  if (event.shift) flags |= MK_SHIFT;
+  if (event.ctrl) flags |= MK_CONTROL;
+  Enqueue(NewEntry(EntryKind::Mouse, event, WM_MOUSEMOVE, flags, 0, point));
+}
+
+// The desktop's close button closes the program's window there.  While a
+// modal popup keeps that window disabled, the command goes to the active
+// popup in it instead, or nowhere.
+void QueueCloseRequest(const InputEvent& event) {
+  for (HWND handle : TopLevelWindows()) {
+    Window* window = LookupWindow(handle);
+    if (window == nullptr || window->native != event.window || event.window == 0) continue;
+    HWND target = handle;
+    if (window->style & WS_DISABLED) {
+      Window* active = LookupWindow(GetActiveWindow());
+      const bool inside = active != nullptr && NativeRootOf(active) == window && (active->style & WS_DISABLED) == 0;
+      target = inside ? active->handle : 0;
+    }
+    if (target != 0) PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return;
+  }
+}
+
+void SetKeyDown(std::uint8_t key, bool down) {
+  std::uint8_t& state = Keys().down[key];
+  if (down && (state & 0x80) == 0) state ^= 0x01;
+  state = static_cast<std::uint8_t>(down ? (state | 0x80) : (state & 0x7F));
+}
+
+}  // namespace
+
+void QueueInputEvent(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::KeyDown: QueueKey(event, true); break;
+    case InputEvent::Kind::KeyUp: QueueKey(event, false); break;
+    case InputEvent::Kind::Char: QueueCharacter(event); break;
+    case InputEvent::Kind::ButtonDown: QueueButton(event, true); break;
+    case InputEvent::Kind::ButtonUp: QueueButton(event, false); break;
+    case InputEvent::Kind::MouseMove: QueueMove(event); break;
+    case InputEvent::Kind::CloseRequest: QueueCloseRequest(event); break;
+    case InputEvent::Kind::Terminate: PostQuitMessage(static_cast<std::int16_t>(event.exitCode)); break;
+  }
+}
+
+void NoteKeyRead(const QueueEntry& entry, const MSG& resolved) {
+  SetKeyDown(VK_SHIFT, entry.shift);
+  SetKeyDown(VK_CONTROL, entry.ctrl);
+  SetKeyDown(VK_MENU, entry.alt);
+  const UINT message = resolved.message;
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) SetKeyDown(static_cast<std::uint8_t>(resolved.wParam), true);
+  if (message == WM_KEYUP || message == WM_SYSKEYUP) SetKeyDown(static_cast<std::uint8_t>(resolved.wParam), false);
+}
+
+void NoteCharacterOfKeyRead(const MSG& resolved, std::int16_t character, bool alt, bool ctrl) {
+  KeyboardState& keys = Keys();
+  if (resolved.message != WM_KEYDOWN && resolved.message != WM_SYSKEYDOWN) return;
+  keys.lastKeyDown = resolved;
+  keys.lastCharacter = character;
+  keys.lastAlt = alt;
+  keys.lastCtrl = ctrl;
+  keys.lastValid = true;
+}
+
+void ResetKeyboardForTesting() { Keys() = KeyboardState{}; }
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+namespace {
+
+// The control character a key makes by itself, or -1.
+std::int16_t ControlCharacter(WPARAM vk, bool ctrl) {
+  switch (vk) {
+    case VK_BACK: return 0x08;
+    case VK_TAB: return 0x09;
+    case VK_RETURN: return 0x0D;
+    case VK_ESCAPE: return 0x1B;
+    default: break;
+  }
+  if (ctrl && vk >= 'A' && vk <= 'Z') return static_cast<std::int16_t>(vk - 'A' + 1);
+  return -1;
+}
+
+}  // namespace
+
+BOOL TranslateMessage(const MSG* message) {
+  if (message == nullptr || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) return FALSE;
+  KeyboardState& keys = Keys();
+  const bool same = keys.lastValid && keys.lastKeyDown.hwnd == message->hwnd &&
+                    keys.lastKeyDown.message == message->message && keys.lastKeyDown.wParam == message->wParam &&
+                    keys.lastKeyDown.time == message->time;
+  std::int16_t character = same ? keys.lastCharacter : -1;
+  bool alt = same ? keys.lastAlt : message->message == WM_SYSKEYDOWN;
+  if (character < 0) character = ControlCharacter(message->wParam, same ? keys.lastCtrl : (GetKeyState(VK_CONTROL) < 0));
+  // Alt with a letter or digit makes the WM_SYSCHAR that mnemonics look for.
+  if (character < 0 && message->message == WM_SYSKEYDOWN) {
+    const WPARAM vk = message->wParam;
+    if (vk >= 'A' && vk <= 'Z') character = static_cast<std::int16_t>(vk - 'A' + 'a');
+    if (vk >= '0' && vk <= '9') character = static_cast<std::int16_t>(vk);
+  }
+  if (same) keys.lastValid = false;
+  if (character < 0) return FALSE;
+  EnqueueFirst(MSG{message->hwnd, static_cast<UINT>(alt ? WM_SYSCHAR : WM_CHAR), static_cast<WPARAM>(character),
+                   message->lParam, message->time, message->pt});
+  return TRUE;
+}
+
+std::int16_t GetKeyState(std::int16_t virtualKey) {
+  const std::uint8_t state = Keys().down[static_cast<std::uint8_t>(virtualKey)];
+  std::uint16_t result = (state & 0x80) ? 0xFF80 : 0;
+  if (state & 0x01) result |= 0x0001;
+  return static_cast<std::int16_t>(result);
+}

@@ -1,0 +1,21 @@
+// A clean start of the whole window manager for each test.
+#include "platform/user/user_testing.h"
+
+#include "platform/user/window_manager.h"
+
+namespace platform::user {
+
+void ResetForTesting() {
+  ResetWindowTableForTesting();
+  ResetClassesForTesting();
+  ResetQueueForTesting();
+  ResetKeyboardForTesting();
+  ResetTimersForTesting();
+  ResetHooksForTesting();
+  ResetActivationForTesting();
+  ResetCursorForTesting();
+  ResetSystemMenusForTesting();
+  ResetProcInstancesForTesting();
+}
+
+}  // namespace platform::user

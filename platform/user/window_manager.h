@@ -1,0 +1,150 @@
+// The window manager's own records, shared by the files of platform/user and
+// by the dialog manager and controls, for what the public USER calls do not
+// give.  A window is a record in one table keyed by its 16-bit handle; the
+// public calls fail the old way (0, null) for a handle that is not in it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/user/user.h"
+
+namespace platform::user {
+
+struct WindowClass {
+  ATOM atom = 0;
+  std::string name;  // as registered; looked up without regard to case
+  WNDCLASS info{};   // info.lpszClassName points into `name`
+  bool system = false;  // usable by every instance, kept by ResetForTesting
+  std::vector<std::uint8_t> extra;  // cbClsExtra bytes, zeroed
+};
+
+struct Window {
+  HWND handle = 0;
+  WindowClass* windowClass = nullptr;
+  WNDPROC procedure = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = 0;  // WS_CHILD windows: the window they live in
+  HWND owner = 0;   // top-level windows: the window they stay above, or 0
+  WORD id = 0;      // WS_CHILD windows: the id given in hMenu
+  HINSTANCE instance = 0;
+  std::string text;
+  // The window rectangle: in the parent's client coordinates for a child,
+  // in screen coordinates for a top-level window.
+  RECT rect{};
+  std::vector<std::uint8_t> extra;  // cbWndExtra bytes, zeroed
+  std::vector<HWND> children;       // z-order, topmost first (creation order)
+  bool destroying = false;
+
+  // Painting: the update area as one bounding box in client coordinates.
+  bool updatePending = false;
+  RECT update{};
+  bool eraseNeeded = false;
+  bool frameNeeded = false;    // the non-client area must be drawn again
+  bool captionActive = false;  // what the caption shows (WM_NCACTIVATE)
+
+  // Top-level windows: the backing buffer covering the window rectangle,
+  // 0x00RRGGBB, and for an unowned one the native window it maps to.
+  std::vector<std::uint32_t> pixels;
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  NativeWindowId native = 0;
+  std::vector<std::uint32_t> composed;  // the native window's frame, reused
+  bool dirty = false;                   // the native window shows stale pixels
+
+  HMENU systemMenu = 0;
+  // Free for the dialog manager (its per-dialog state); the window manager
+  // never looks at it and drops it when the window is destroyed.
+  void* dialogData = nullptr;
+};
+
+// ---- The window table ----------------------------------------------------------
+
+Window* LookupWindow(HWND window);  // null for a handle that is not a live window
+HWND DesktopWindowHandle();
+// Every top-level window, topmost first.  Owned popups stay above their
+// owners; WS_EX_TOPMOST windows above the others.
+const std::vector<HWND>& TopLevelWindows();
+void BringToTopOfZOrder(Window& window);
+bool IsTopLevel(const Window& window);
+Window* TopLevelOf(Window* window);        // the window itself when it is top-level
+Window* NativeRootOf(Window* window);      // the unowned top-level window whose native window shows it
+bool IsShowing(const Window& window);      // visible, and so are all its parents
+bool IsEffectivelyEnabled(const Window& window);  // it and its parents are enabled
+
+// ---- Geometry ----------------------------------------------------------------------
+
+// How far the client area lies inside the window rectangle on each side,
+// from the frame and caption that the style gives.
+RECT NonClientInsets(DWORD style, DWORD exStyle);
+RECT ScreenRectOf(const Window& window);       // the window rectangle on the screen
+RECT ClientScreenRectOf(const Window& window);  // the client area on the screen
+// The window rectangle in its top-level window's backing buffer.
+RECT RectInTopLevel(const Window& window);
+// What of the window can be seen in its top-level's buffer: the window (or
+// its client area) clipped by every parent's client area.  Empty when hidden.
+RECT VisibleRectInTopLevel(const Window& window, bool clientOnly);
+
+// ---- Painting and compositing ----------------------------------------------------
+
+void InvalidateWindowTree(Window& window, const RECT* clientRect, bool erase);
+void InvalidateFrame(Window& window);
+void MarkDirty(Window& window);  // its native window must be presented again
+void EnsureBackingBuffer(Window& topLevel);
+void DrawNonClient(Window& window);
+LRESULT NonClientHitTest(const Window& window, POINT screenPoint);
+// A press on an owned popup's caption drags the popup until the release.
+LRESULT OnNcButtonDown(Window& window, WPARAM hit, LPARAM screenPoint);
+// The next window that needs WM_PAINT (or only its frame drawn), parents first.
+Window* NextWindowToPaint(HWND filter);
+void SyncNativeWindow(Window& topLevel);  // create, move or remove its native window
+void DropNativeWindow(Window& topLevel);
+
+// ---- Messages ------------------------------------------------------------------------
+
+// Turns one backend event into queued input, PostQuitMessage or a close
+// command.  The queue owns the raw input until a window reads it.
+void QueueInputEvent(const InputEvent& event);
+void ForgetMessagesFor(HWND window);
+bool TimerDue(HWND filter, std::uint64_t now, MSG* message, bool remove);
+std::uint64_t NextTimerDeadline();
+void KillTimersOf(HWND window);
+bool IsCloseItemEnabled(HWND window);
+void DestroySystemMenuOf(Window& window);
+
+// ---- Activation ----------------------------------------------------------------------
+
+void ActivateWindow(Window* window, WPARAM how);  // null: the program loses activation
+void OnWindowGoing(Window& window);  // hidden or destroyed: fix active, focus, capture
+
+// ---- Classes ---------------------------------------------------------------------------
+
+WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
+// Registers (or replaces) a class available to every instance: BUTTON, EDIT,
+// STATIC, SCROLLBAR and the dialog class.  May be called at any time, also
+// before a backend is installed, and again after ResetForTesting.
+ATOM RegisterSystemClass(const WNDCLASS& windowClass);
+
+// ---- Clean starts, one per file, run by ResetForTesting ------------------------
+
+void ResetClassesForTesting();
+void ResetWindowTableForTesting();
+void ResetQueueForTesting();
+void ResetKeyboardForTesting();
+void ResetTimersForTesting();
+void ResetHooksForTesting();
+void ResetActivationForTesting();
+void ResetCursorForTesting();
+void ResetSystemMenusForTesting();
+void ResetProcInstancesForTesting();
+
+// Window records are made and dropped only by CreateWindowEx and DestroyWindow.
+Window& NewWindowRecord();
+void DeleteWindowRecord(HWND window);
+void AddTopLevel(Window& window);
+void RemoveFromZOrder(Window& window);
+
+}  // namespace platform::user
