@@ -37,7 +37,7 @@ std::uint32_t ColourCountOf(const BITMAPINFOHEADER& header) {
 // very wide images, times the low 16 bits of the height taken as unsigned.
 DWORD DefaultImageSize(const BITMAPINFOHEADER& header) {
   const std::uint16_t width = std::uint16_t(std::uint32_t(header.biWidth) & 0xFFFF);
-  std::uint16_t bits = std::uint16_t(width * header.biBitCount);
+  std::uint16_t bits = std::uint16_t(std::uint32_t(width) * header.biBitCount);
   bits = std::uint16_t(bits + 31);
   bits = std::uint16_t(bits & ~31u);
   const std::uint16_t rowBytes = std::uint16_t(bits / 8);

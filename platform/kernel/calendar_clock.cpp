@@ -23,7 +23,7 @@ void SetCalendarClockForTesting(std::optional<std::time_t> now) { FixedNow() = n
 
 }  // namespace platform
 
-std::time_t time(std::time_t* result) {
+std::time_t time(std::time_t* result) noexcept {
   std::time_t now;
   if (FixedNow().has_value()) {
     now = *FixedNow();

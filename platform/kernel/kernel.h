@@ -68,4 +68,4 @@ HMODULE GetModuleHandle(LPCSTR name);
 
 // ---- The calendar clock ------------------------------------------------------
 // Whole seconds since 1970-01-01 00:00:00 UTC.  Tests may set it.
-std::time_t time(std::time_t* result);
+std::time_t time(std::time_t* result) noexcept;  // noexcept, as the C library declares it

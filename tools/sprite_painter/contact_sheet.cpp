@@ -8,14 +8,23 @@
 
 namespace painter {
 
-bool WriteContactSheet(const std::string& path, const std::vector<const Canvas*>& pictures,
-                       const ColourTable& colours, int scale, int columns) {
+bool WriteContactSheet(const std::string& path, const std::vector<SheetEntry>& entries, const ColourTable& colours,
+                       int scale, int columns) {
   const int cell = 100 * scale + 2 * scale;
-  const int rows = (int(pictures.size()) + columns - 1) / columns;
+  const int rows = (int(entries.size()) + columns - 1) / columns;
   const int width = columns * cell, height = rows * cell;
   std::vector<std::uint32_t> sheet(std::size_t(width) * height, 0x000000);
-  for (std::size_t n = 0; n < pictures.size(); ++n) {
-    const Canvas& picture = *pictures[n];
+  for (std::size_t n = 0; n < entries.size(); ++n) {
+    const Canvas& picture = *entries[n].picture;
+    if (entries[n].onMoon) {
+      const double centre = cell / 2.0, radius = 47.0 * scale;
+      const int cellX = int(n % columns) * cell, cellY = int(n / columns) * cell;
+      for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+          const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
+          if (dx * dx + dy * dy <= radius * radius) sheet[std::size_t(cellY + y) * width + cellX + x] = 0xFFFFFF;
+        }
+    }
     // Small pictures (the icon) sit in the middle of their cell.
     const int originX = int(n % columns) * cell + scale + (100 - picture.width) * scale / 2;
     const int originY = int(n / columns) * cell + scale + (100 - picture.height) * scale / 2;

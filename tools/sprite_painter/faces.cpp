@@ -28,7 +28,10 @@ struct Crescent {
 };
 
 bool InCrescent(const Crescent& c, double x, double y) {
-  return InEllipse(x, y, 0, c.cy, c.rx, c.ry) && !InEllipse(x, y, 0, c.innerCy, c.innerRx, c.innerRy);
+  // Only the part below the inner ellipse's centre is the mouth, so no sliver
+  // of the outer ellipse is left standing above it.
+  return y > c.innerCy && InEllipse(x, y, 0, c.cy, c.rx, c.ry) &&
+         !InEllipse(x, y, 0, c.innerCy, c.innerRx, c.innerRy);
 }
 
 // The row of the mouth's upper edge at x (where the inner ellipse ends).
@@ -106,8 +109,9 @@ bool AngryToothed(double x, double y) {
 bool ArchedOneTooth(double x, double y) {
   const double ex = std::abs(x);
   const bool eye = y < -0.12 && InEllipse(ex, y, 0.34, -0.12, 0.15, 0.26);
-  static const Tooth tooth[] = {{0.0, 0.11, 0.22, true}};
-  return eye || InToothedMouth(kWideSmile, tooth, 1, x, y);
+  static const Tooth tooth[] = {{0.0, 0.12, 0.15, true}};
+  const Crescent mouth{0.05, 0.68, 0.60, -0.16, 0.76, 0.51};
+  return eye || InToothedMouth(mouth, tooth, 1, x, y);
 }
 
 bool Winking(double x, double y) {
@@ -135,9 +139,9 @@ bool Frowning(double x, double y) {
 bool TriangleToothed(double x, double y) {
   const double ex = std::abs(x);
   const bool eye = InTriangle(ex, y, {0.14, -0.08}, {0.54, -0.08}, {0.34, -0.46});
-  static const Tooth teeth[] = {{-0.20, 0.07, 0.15, true}, {0.20, 0.07, 0.15, true}, {-0.38, 0.06, 0.12, false},
-                                {0.0, 0.07, 0.13, false},  {0.38, 0.06, 0.12, false}};
-  return eye || InToothedMouth(kGrin, teeth, 5, x, y);
+  static const Tooth teeth[] = {{-0.20, 0.07, 0.10, true}, {0.20, 0.07, 0.10, true}, {0.0, 0.07, 0.09, false}};
+  const Crescent mouth{0.14, 0.64, 0.52, -0.04, 0.72, 0.36};
+  return eye || InToothedMouth(mouth, teeth, 3, x, y);
 }
 
 bool ScowlSmile(double x, double y) {

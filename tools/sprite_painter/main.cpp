@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
     }
   }
   if (argc == 3) {
-    std::vector<const painter::Canvas*> all;
-    for (const painter::Canvas& canvas : canvases) all.push_back(&canvas);
+    std::vector<painter::SheetEntry> all;
+    for (std::size_t i = 0; i < canvases.size(); ++i)
+      all.push_back({&canvases[i], kPictures[i].kind == Kind::Witch});
     if (!painter::WriteContactSheet(argv[2], all, colours, 3, 5)) {
       std::fprintf(stderr, "sprite_painter: cannot write %s\n", argv[2]);
       return 1;

@@ -45,6 +45,17 @@ BYTE SkinIndex(double intensity) {
   return BYTE(kOrangeFirst + std::lround(intensity * (kOrangeLast - kOrangeFirst)));
 }
 
+// Whether the face is cut at this pixel.  On the small figures a pixel is
+// cut when any part of it is, which keeps their features from falling
+// apart into single pixels.
+bool CarvedNear(Face face, double px, double py, double cx, double cy, double a, double b) {
+  if (b >= 22) return Carved(face, (px - cx) / a, (py - cy) / b);
+  for (double dy : {-0.3, 0.0, 0.3})
+    for (double dx : {-0.3, 0.0, 0.3})
+      if (Carved(face, (px + dx - cx) / a, (py + dy - cy) / b)) return true;
+  return false;
+}
+
 }  // namespace
 
 void PaintPumpkin(Canvas& canvas, const PumpkinShape& shape, Face face) {
@@ -100,7 +111,7 @@ void PaintPumpkin(Canvas& canvas, const PumpkinShape& shape, Face face) {
       const double diffuse = std::max(0.0, Dot(normal, light));
       const double specular = std::pow(std::max(0.0, Dot(normal, halfway)), 30.0) * 0.35;
       shade[at(x, y)] = 0.2 + 0.72 * diffuse + specular;
-      material[at(x, y)] = Carved(face, gx, gy) ? kHole : kSkin;
+      material[at(x, y)] = CarvedNear(face, px, py, cx, cy, a, b) ? kHole : kSkin;
       ribOf[at(x, y)] = best;
     }
   }
@@ -148,7 +159,8 @@ void PaintPumpkin(Canvas& canvas, const PumpkinShape& shape, Face face) {
       }
       if (material[i] == kHole) {
         // The cut wall shows at the top of each hole; the candle lights the rest.
-        const bool wall = y > box.top && mat(x, y - 1) != kHole;
+        const bool wall = mat(x, y - 1) != kHole && mat(x, y + 1) == kHole && mat(x, y + 2) == kHole &&
+                          mat(x, y + 3) == kHole;
         if (wall) {
           canvas.Set(x, y, BYTE(kOrangeFirst + 8));
           continue;
@@ -157,7 +169,7 @@ void PaintPumpkin(Canvas& canvas, const PumpkinShape& shape, Face face) {
         while (depth < 4 && mat(x - depth - 1, y) == kHole && mat(x + depth + 1, y) == kHole &&
                mat(x, y + depth + 1) == kHole && mat(x, y - depth - 1) == kHole)
           ++depth;
-        canvas.Set(x, y, BYTE(kGlowFirst + std::min(10, 3 + depth * 2)));
+        canvas.Set(x, y, BYTE(kGlowFirst + std::min(10, 5 + depth * 2)));
         continue;
       }
       double intensity = shade[i];

@@ -1,9 +1,7 @@
 // The witch is drawn from polygons and thick strokes laid out on the
-// 100 x 100 grid.  She is black, as a silhouette against the moon; only the
+// 100 x 100 grid.  She is black, a silhouette against the moon; only the
 // broomstick and its binding are a very dark brown.
 #include "tools/sprite_painter/witch.h"
-
-#include <iterator>
 
 namespace painter {
 namespace {
@@ -13,23 +11,27 @@ struct Stroke {
   double radius;
 };
 
-const Point kBristles[] = {{73, 63}, {80, 60}, {92, 55}, {99, 51}, {96, 58}, {100, 63}, {96, 67},
-                           {100, 74}, {95, 75}, {99, 83}, {90, 78}, {84, 78}, {77, 72}};
-const Point kSkirt[] = {{45, 45}, {58, 44}, {64, 52}, {70, 62}, {72, 67}, {62, 70}, {52, 71}, {46, 66}, {43, 56}};
-const Point kTorso[] = {{43, 37}, {52, 38}, {59, 48}, {52, 53}, {42, 50}};
-const Point kNose[] = {{36, 29}, {25, 36}, {36, 34}};
-const Point kChin[] = {{36, 35}, {32, 41}, {40, 38}};
-const Point kHat[] = {{33, 25}, {51, 24}, {52, 17}, {57, 11}, {67, 5}, {63, 9}, {58, 12.5}, {47, 14}};
-const Point kHair[] = {{44, 27}, {56, 29}, {66, 35}, {57, 34}, {60, 39}, {50, 36}, {46, 38}};
-const Point kCape[] = {{47, 36}, {60, 33}, {73, 35}, {86, 37}, {95, 41}, {85, 44}, {91, 50}, {79, 50},
-                       {84, 57}, {70, 54}, {60, 50}};
-const Point kBoot[] = {{46, 82}, {47, 92.3}, {29, 92.3}, {29, 89}, {37, 86}, {40, 82}};
-const Stroke kLeg{{50, 68}, {43, 85}, 3.0};
-const Stroke kArmFront{{45, 42}, {33, 58}, 2.4};
-const Stroke kArmBack{{51, 44}, {40, 59}, 2.4};
-const Stroke kHandle{{1, 59.5}, {80, 67.5}, 1.5};
-const Stroke kBinding{{75, 63}, {77, 70}, 1.6};
-
+// Front (left) to back: she leans into the flight, hat brim forward, the
+// cone bent back, hair and cape streaming behind, skirt and boot below.
+const Point kBristles[] = {{71, 62}, {78, 59}, {86, 55}, {99, 49}, {93, 57}, {100, 60}, {95, 64},
+                           {100, 70}, {94, 71},  {99, 80}, {90, 75}, {86, 80}, {82, 73}, {75, 69}};
+const Point kHatCone[] = {{33, 23.5}, {38, 17}, {45, 12}, {53, 8.5}, {61, 6.2}, {68, 5}, {63, 8.5}, {58, 12},
+                          {55, 17}, {53, 22}};
+const Point kHead[] = {{35, 24}, {45, 24}, {46, 33}, {41, 37}, {35, 36}, {33, 30}};
+const Point kNose[] = {{34, 27}, {24, 34}, {26, 35}, {34, 31}};
+const Point kChin[] = {{36, 34}, {30, 39}, {39, 37}};
+const Point kHair[] = {{44, 24}, {52, 26}, {60, 30}, {64, 35}, {58, 33}, {61, 38}, {53, 35}, {47, 36}};
+const Point kCape[] = {{45, 33}, {56, 31}, {68, 32}, {80, 34}, {92, 37}, {85, 40}, {94, 45}, {83, 46},
+                       {89, 53}, {77, 51}, {78, 58}, {68, 53}, {58, 50}};
+const Point kTorso[] = {{42, 35}, {50, 34}, {58, 42}, {60, 56}, {50, 58}, {43, 48}};
+const Point kSkirt[] = {{46, 52}, {60, 52}, {66, 60}, {69, 66}, {64, 73}, {60, 70}, {56, 77}, {51, 72},
+                        {46, 75}, {44, 64}};
+const Point kBoot[] = {{44, 72}, {49, 75}, {46, 84}, {45, 89}, {42, 92.4}, {31, 92.4}, {24, 88}, {30, 88.5},
+                       {37, 86}, {39, 80}};
+const Stroke kArmFront{{45, 38}, {33, 56.5}, 2.6};
+const Stroke kArmBack{{48, 40}, {37, 57}, 2.6};
+const Stroke kHandle{{1, 57.5}, {76, 65.5}, 1.45};
+const Stroke kBinding{{71, 61}, {73, 68}, 1.7};
 
 template <std::size_t N>
 bool In(const Point (&points)[N], double x, double y) {
@@ -40,21 +42,22 @@ bool In(const Stroke& stroke, double x, double y) {
   return DistanceToSegment(stroke.a, stroke.b, x, y) <= stroke.radius;
 }
 
+bool Silhouette(double x, double y) {
+  return In(kBristles, x, y) || In(kHatCone, x, y) || In(kHead, x, y) || In(kNose, x, y) || In(kChin, x, y) ||
+         In(kHair, x, y) || In(kCape, x, y) || In(kTorso, x, y) || In(kSkirt, x, y) || In(kBoot, x, y) ||
+         In(kArmFront, x, y) || In(kArmBack, x, y) || InsideEllipse(41, 23.3, 15.5, 2.1, -0.10, x, y) ||
+         InsideEllipse(32.5, 57.5, 2.6, 2.3, 0, x, y);
+}
+
 }  // namespace
 
 void PaintWitch(Canvas& canvas, const Box& box) {
   for (int y = box.top; y <= box.bottom; ++y) {
     for (int x = box.left; x <= box.right; ++x) {
       const double px = x + 0.5, py = y + 0.5;
-      const bool body = In(kBristles, px, py) || In(kSkirt, px, py) || In(kTorso, px, py) ||
-                        In(kNose, px, py) || In(kChin, px, py) || In(kHat, px, py) || In(kHair, px, py) ||
-                        In(kCape, px, py) || In(kBoot, px, py) || In(kLeg, px, py) || In(kArmFront, px, py) ||
-                        In(kArmBack, px, py) || InsideEllipse(40, 31.5, 5.8, 6.4, 0, px, py) ||
-                        InsideEllipse(42, 24.8, 14.5, 2.3, -0.12, px, py) ||
-                        InsideEllipse(32.5, 59.5, 2.6, 2.4, 0, px, py);
       if (In(kBinding, px, py)) {
         canvas.Set(x, y, kRim);
-      } else if (body) {
+      } else if (Silhouette(px, py)) {
         canvas.Set(x, y, kBlack);
       } else if (In(kHandle, px, py)) {
         canvas.Set(x, y, kDeepRim);
