@@ -99,11 +99,10 @@ bool AngryToothed(double x, double y) {
   const double ex = std::abs(x);
   // The inner corner is the lowest, as under a frowning brow.
   const bool eye = InTriangle(ex, y, {0.12, -0.12}, {0.54, -0.38}, {0.44, -0.04});
-  static const Tooth teeth[] = {{-0.36, 0.06, 0.16, true}, {-0.12, 0.06, 0.16, true}, {0.12, 0.06, 0.16, true},
-                                {0.36, 0.06, 0.16, true},  {-0.24, 0.06, 0.14, false}, {0.0, 0.06, 0.14, false},
-                                {0.24, 0.06, 0.14, false}};
-  const Crescent mouth{0.12, 0.66, 0.52, -0.02, 0.74, 0.38};
-  return eye || InToothedMouth(mouth, teeth, 7, x, y);
+  static const Tooth teeth[] = {{-0.30, 0.07, 0.14, true}, {0.0, 0.07, 0.14, true}, {0.30, 0.07, 0.14, true},
+                                {-0.15, 0.07, 0.12, false}, {0.15, 0.07, 0.12, false}};
+  const Crescent mouth{0.14, 0.68, 0.56, -0.06, 0.76, 0.38};
+  return eye || InToothedMouth(mouth, teeth, 5, x, y);
 }
 
 bool ArchedOneTooth(double x, double y) {

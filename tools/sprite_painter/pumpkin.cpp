@@ -174,8 +174,11 @@ void PaintPumpkin(Canvas& canvas, const PumpkinShape& shape, Face face) {
       }
       double intensity = shade[i];
       const int rib = ribOf[i];
-      const bool seam = (ribAt(x - 1, y) != rib && ribAt(x - 1, y) >= 0) ||
-                        (ribAt(x + 1, y) != rib && ribAt(x + 1, y) >= 0);
+      auto otherRib = [&](int nx, int ny) { return ribAt(nx, ny) >= 0 && ribAt(nx, ny) != rib; };
+      // A seam is where the nearest rib changes; the right-hand side of each
+      // seam only, so that every seam is one pixel wide.
+      const bool seam = otherRib(x + 1, y) || (otherRib(x, y + 1) && rib > int(ribs.size()) / 2) ||
+                        (otherRib(x, y - 1) && rib < int(ribs.size()) / 2);
       if (seam) intensity *= 0.55;
       // Skin next to a hole or under the stem falls into shadow.
       if (mat(x, y - 1) == kStem || mat(x - 1, y - 1) == kStem) intensity *= 0.6;
