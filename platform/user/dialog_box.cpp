@@ -9,11 +9,8 @@
 #include "platform/user/window_manager.h"
 
 namespace platform::user {
-namespace {
 
-// The dialog manager's nested loop; false when WM_QUIT ended it, with the
-// quit's exit code in `exitCode`.
-bool RunModalLoop(HWND dialog, int& exitCode) {
+bool RunModalLoop(HWND dialog, std::int16_t filterCode, int& exitCode) {
   MSG message{};
   while (true) {
     DialogState* state = DialogStateOf(dialog);
@@ -22,7 +19,7 @@ bool RunModalLoop(HWND dialog, int& exitCode) {
       exitCode = static_cast<std::int16_t>(message.wParam);
       return false;
     }
-    if (CallMsgFilter(&message, MSGF_DIALOGBOX)) continue;
+    if (CallMsgFilter(&message, filterCode)) continue;
     if (!IsDialogMessage(dialog, &message)) {
       TranslateMessage(&message);
       DispatchMessage(&message);
@@ -30,7 +27,6 @@ bool RunModalLoop(HWND dialog, int& exitCode) {
   }
 }
 
-}  // namespace
 }  // namespace platform::user
 
 using platform::user::DialogState;
@@ -48,7 +44,7 @@ std::int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner,
     return -1;
   }
   int exitCode = 0;
-  const bool ended = platform::user::RunModalLoop(dialog, exitCode);
+  const bool ended = platform::user::RunModalLoop(dialog, MSGF_DIALOGBOX, exitCode);
   std::int16_t result = 0;
   if (DialogState* state = DialogStateOf(dialog); state != nullptr && state->ended) result = state->result;
   // The owner comes back before the dialog goes, so that activation

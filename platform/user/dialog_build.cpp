@@ -65,6 +65,24 @@ bool MakeControls(HWND dialog, HINSTANCE instance, const DialogTemplate& tmpl, c
 
 }  // namespace
 
+HWND CreateDialogWindow(DialogState* state, DWORD style, DWORD exStyle, const char* caption, const RECT& rect,
+                        HWND owner, HINSTANCE instance) {
+  // The dialog's record rides in through WM_NCCREATE, so that the procedure
+  // already has it when the first message arrives.
+  const HWND dialog =
+      CreateWindowEx(exStyle, kDialogClassName, caption, style, rect.left, rect.top,
+                     static_cast<std::int16_t>(rect.right - rect.left), static_cast<std::int16_t>(rect.bottom - rect.top),
+                     owner, 0, instance, state);
+  if (dialog == 0 || DialogStateOf(dialog) != state) {
+    // The window never took the record.
+    if (dialog != 0) DestroyWindow(dialog);
+    if (state->ownsFont) DeleteObject(state->font);
+    delete state;
+    return 0;
+  }
+  return dialog;
+}
+
 HWND OwnerWindowFor(HWND window) {
   Window* record = LookupWindow(window);
   if (record == nullptr) return 0;
@@ -84,17 +102,9 @@ HWND BuildDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pr
   const DWORD exStyle = (tmpl.style & DS_MODALFRAME) != 0 ? WS_EX_DLGMODALFRAME : 0;
   const RECT place = PlaceDialog(tmpl, *state, owner, exStyle);
   const bool visible = (tmpl.style & WS_VISIBLE) != 0;
-  // The dialog's record rides in through WM_NCCREATE, so that the procedure
-  // already has it when the first message arrives.
-  const HWND dialog = CreateWindowEx(exStyle, kDialogClassName, tmpl.caption.c_str(), tmpl.style & ~WS_VISIBLE,
-                                     place.left, place.top, static_cast<std::int16_t>(place.right - place.left),
-                                     static_cast<std::int16_t>(place.bottom - place.top), owner, 0, instance, state);
-  if (dialog == 0) {
-    // The window never took the record.
-    if (state->ownsFont) DeleteObject(state->font);
-    delete state;
-    return 0;
-  }
+  const HWND dialog = CreateDialogWindow(state, tmpl.style & ~WS_VISIBLE, exStyle, tmpl.caption.c_str(), place,
+                                        owner, instance);
+  if (dialog == 0) return 0;
   SendMessage(dialog, WM_SETFONT, state->font, FALSE);
   if (!MakeControls(dialog, instance, tmpl, *state)) {
     DestroyWindow(dialog);

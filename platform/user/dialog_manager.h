@@ -40,8 +40,25 @@ char MnemonicOf(const char* text);
 // cannot be made (nothing is left behind then).
 HWND BuildDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam);
 
+// Makes a dialog window (no controls) that takes `state` over; 0 (with
+// `state` freed) when the window cannot be made.  `rect` is the window
+// rectangle on the screen.
+HWND CreateDialogWindow(DialogState* state, DWORD style, DWORD exStyle, const char* caption, const RECT& rect,
+                        HWND owner, HINSTANCE instance);
+
+// The nested loop of a modal dialog, with `filterCode` for the message
+// filter hooks; false when WM_QUIT ended it, with the quit's exit code.
+bool RunModalLoop(HWND dialog, std::int16_t filterCode, int& exitCode);
+
 // The top-level window that owns dialogs made for `window` (a child's
 // top-level ancestor), or 0.
 HWND OwnerWindowFor(HWND window);
+
+// How many times MessageBeep has been called in this process; the platform
+// makes no sound.
+int BeepCount();
+
+// The window WinHelp shows, or 0.
+HWND HelpWindowForTesting();
 
 }  // namespace platform::user
