@@ -9,18 +9,6 @@
 
 namespace {
 
-// The rectangles' intersection, empty (all 0) when they do not overlap.
-BOOL ClipRect(RECT* result, const RECT* a, const RECT* b) {
-  RECT r{a->left > b->left ? a->left : b->left, a->top > b->top ? a->top : b->top,
-         a->right < b->right ? a->right : b->right, a->bottom < b->bottom ? a->bottom : b->bottom};
-  if (r.left >= r.right || r.top >= r.bottom) {
-    *result = RECT{0, 0, 0, 0};
-    return FALSE;
-  }
-  *result = r;
-  return TRUE;
-}
-
 std::int16_t Low16(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
 }
@@ -49,7 +37,7 @@ void BlitTransparent(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceB
   RECT surfaceRect{0, 0, Low16(surfaceInfo->biWidth), surfaceRows};
 
   RECT clip;
-  if (!ClipRect(&clip, &spriteRect, &surfaceRect)) return;
+  if (!IntersectRect(&clip, &spriteRect, &surfaceRect)) return;
   std::int32_t clipWidth = clip.right - clip.left;
   std::int32_t clipHeight = clip.bottom - clip.top;
 
