@@ -23,6 +23,7 @@ namespace {
 // Handles 0-4 were the old standard devices; ours start above them.
 constexpr int kFirstHandle = 5;
 constexpr int kMaxOpenFiles = 255;
+constexpr HFILE kExistsAnswer = 1;
 
 struct OpenFileEntry {
   bool inUse = false;
@@ -66,9 +67,23 @@ std::string ProgramDirectory() {
   return path[0] == '\0' ? "/" : path;
 }
 
-bool IsRegularFile(const std::string& path) {
+// Opens `path` only if it is a regular file.  The check is made on the open
+// descriptor (opened without blocking, so that a pipe of that name cannot
+// hang the caller), not on the name, so nothing can be swapped in between.
+int OpenRegularFile(const std::string& path, int flags, int& error) {
+  const int descriptor = open(path.c_str(), flags | O_NONBLOCK);
+  if (descriptor < 0) {
+    error = errno;
+    return -1;
+  }
   struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    error = ENOENT;
+    return -1;
+  }
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  return descriptor;
 }
 
 // Where a name is looked for: as given when it holds a '/', else the current
@@ -127,17 +142,18 @@ HFILE OpenFile(LPCSTR fileName, OFSTRUCT* info, UINT mode) {
 
   WORD error = kFileNotFound;
   for (const std::string& path : Candidates(fileName)) {
-    if (!IsRegularFile(path)) continue;
-    const int descriptor = open(path.c_str(), flags);
+    int failure = 0;
+    const int descriptor = OpenRegularFile(path, flags, failure);
     if (descriptor < 0) {
-      error = errno == EACCES ? kAccessDenied : kFileNotFound;
+      if (failure == EACCES) error = kAccessDenied;
       continue;
     }
     if (mode & OF_EXIST) {
-      // Only the test was asked for: the file is closed again at once.
+      // Only the test was asked for: the file is closed again at once, and
+      // the answer is a handle that can never name an open file.
       close(descriptor);
       Report(info, path, 0);
-      return kFirstHandle;
+      return kExistsAnswer;
     }
     OpenFileEntry entry;
     entry.descriptor = descriptor;

@@ -1,6 +1,7 @@
 // Files through HFILE handles: the search for a bare name, and reading and
 // seeking in real files and in resources opened as files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -91,15 +92,28 @@ TEST(KernelFiles, ANameWithASlashIsUsedAsGiven) {
   EXPECT_EQ(OpenFile("./inside", &found, OF_READ), HFILE_ERROR);
 }
 
-TEST(KernelFiles, DirectoriesAreNotOpenedAsFiles) {
-  sprite_test::ScratchDirectory scratch;
-  std::filesystem::create_directory(scratch.Path() + "/thing");
-  scratch.Profile().WriteFile("thing", "the file");
-  OFSTRUCT found;
-  const HFILE file = OpenFile("thing", &found, OF_READ);
-  ASSERT_NE(file, HFILE_ERROR);
-  EXPECT_EQ(ReadAll(file), "the file");
-  _lclose(file);
+TEST(KernelFiles, OnlyRegularFilesAreOpened) {
+  // A directory or a pipe of the name is passed over (a pipe must not hang
+  // the caller) and the search goes on to the profile directory.
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
+      {"pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sprite_test::ScratchDirectory scratch;
+    c.make(scratch.Path() + "/thing");
+    scratch.Profile().WriteFile("thing", "the file");
+    OFSTRUCT found;
+    const HFILE file = OpenFile("thing", &found, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(ReadAll(file), "the file");
+    _lclose(file);
+    EXPECT_EQ(OpenFile((scratch.Path() + "/thing").c_str(), &found, OF_READ), HFILE_ERROR);
+  }
 }
 
 TEST(KernelFiles, ExistTestLeavesNothingOpen) {
