@@ -42,7 +42,20 @@ bool In(const Stroke& stroke, double x, double y) {
   return DistanceToSegment(stroke.a, stroke.b, x, y) <= stroke.radius;
 }
 
+// Thin gaps between the bristles, fanning out from the binding, let the
+// moon show through the broom's brush.
+bool BetweenBristles(double x, double y) {
+  if (x < 85) return false;
+  const Point binding{73, 65};
+  for (double slope : {-0.3, 0.05, 0.4}) {
+    const Point end{100, binding.y + slope * (100 - binding.x)};
+    if (DistanceToSegment(binding, end, x, y) < 0.5) return true;
+  }
+  return false;
+}
+
 bool Silhouette(double x, double y) {
+  if (BetweenBristles(x, y)) return false;
   return In(kBristles, x, y) || In(kHatCone, x, y) || In(kHead, x, y) || In(kNose, x, y) || In(kChin, x, y) ||
          In(kHair, x, y) || In(kCape, x, y) || In(kTorso, x, y) || In(kSkirt, x, y) || In(kBoot, x, y) ||
          In(kArmFront, x, y) || In(kArmBack, x, y) || InsideEllipse(41, 23.3, 15.5, 2.1, -0.10, x, y) ||
