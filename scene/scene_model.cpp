@@ -32,6 +32,7 @@ std::int16_t rand() {
 }
 
 std::uint32_t GeneratorState() { return generatorState; }
+void SetGeneratorStateForTesting(std::uint32_t state) { generatorState = state; }
 
 std::int16_t Remainder(std::int16_t a, std::int16_t b) {
   if (b == 0) return 0;

@@ -53,8 +53,9 @@ namespace scene {
 // bits 16-30 of the new state.  The state is 1 when the program starts.
 void srand(std::uint16_t seed);
 std::int16_t rand();
-// The whole 32-bit state, for tests.
+// The whole 32-bit state, for tests and benchmarks.
 std::uint32_t GeneratorState();
+void SetGeneratorStateForTesting(std::uint32_t state);
 
 // a mod b truncated toward zero; a zero divisor gives 0, so an odd image
 // size or frame size never divides by zero.
