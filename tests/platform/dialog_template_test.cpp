@@ -100,7 +100,9 @@ TEST(DialogTemplate, NoAutomaticScrollingInAnyEditBox) {
     DialogTemplate dialog;
     ASSERT_TRUE(LoadDialogTemplate(platform::kProgramInstance, MAKEINTRESOURCE(id), dialog));
     for (const auto& item : dialog.items)
-      if (item.className == "EDIT") EXPECT_EQ(item.style & ES_AUTOHSCROLL, 0u) << id << "/" << item.id;
+      if (item.className == "EDIT") {
+        EXPECT_EQ(item.style & ES_AUTOHSCROLL, 0u) << id << "/" << item.id;
+      }
   }
 }
 

@@ -117,8 +117,9 @@ void PaintRadioButton(HDC dc, const RECT& client, const ButtonLook& look) {
   if (look.focused && look.text[0] != '\0') FocusAroundText(dc, TextBox(dc, look.text, area, format), client);
 }
 
+// A group box draws only its frame and caption: the controls inside it are
+// its siblings and must not be painted over.
 void PaintGroupBox(HDC dc, const RECT& client, const ButtonLook& look) {
-  FillSolid(dc, client.left, client.top, client.right, client.bottom, kFaceColour);
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   const int lineY = client.top + metrics.tmHeight / 2;
