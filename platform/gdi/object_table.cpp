@@ -10,8 +10,10 @@
 namespace platform::gdi {
 namespace {
 
-// Object handles run from 1 to kLastObjectHandle; device contexts use the
-// handles above it, so neither kind is ever mistaken for the other.
+// Object handles run from kFirstObjectHandle to kLastObjectHandle; device
+// contexts use the handles above.  Small numbers are never objects, so a
+// system colour index plus one passed where a brush belongs names nothing.
+constexpr int kFirstObjectHandle = 0x0100;
 constexpr int kLastObjectHandle = 0xBFFF;
 
 struct ObjectEntry {
@@ -23,7 +25,7 @@ struct ObjectEntry {
 
 struct ObjectTable {
   std::vector<ObjectEntry> entries = std::vector<ObjectEntry>(kLastObjectHandle + 1);
-  int nextHandle = 1;
+  int nextHandle = kFirstObjectHandle;
 };
 
 ObjectTable& Table() {
@@ -32,7 +34,7 @@ ObjectTable& Table() {
 }
 
 ObjectEntry* EntryOf(HGDIOBJ object) {
-  if (object == 0 || object > kLastObjectHandle) return nullptr;
+  if (object < kFirstObjectHandle || object > kLastObjectHandle) return nullptr;
   ObjectEntry& entry = Table().entries[object];
   return entry.kind == ObjectKind::None ? nullptr : &entry;
 }
@@ -109,9 +111,9 @@ StockObjects& Stock() {
 HGDIOBJ RegisterObject(ObjectKind kind, void* payload, DestroyPayload destroy) {
   assert(kind != ObjectKind::None);
   ObjectTable& table = Table();
-  for (int tried = 0; tried < kLastObjectHandle; ++tried) {
+  for (int tried = kFirstObjectHandle; tried <= kLastObjectHandle; ++tried) {
     int handle = table.nextHandle;
-    table.nextHandle = handle == kLastObjectHandle ? 1 : handle + 1;
+    table.nextHandle = handle == kLastObjectHandle ? kFirstObjectHandle : handle + 1;
     ObjectEntry& entry = table.entries[handle];
     if (entry.kind == ObjectKind::None) {
       entry = ObjectEntry{kind, payload, destroy, false};

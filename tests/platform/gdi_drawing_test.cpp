@@ -234,8 +234,13 @@ TEST(GdiDrawing, FillRectFrameRectAndFocusRect) {
       EXPECT_EQ(rgb.At(x, y), expected) << x << "," << y;
     }
   }
-  // A system colour index plus one is not a brush here.
-  EXPECT_EQ(FillRect(rgb.dc, &rect, 6), 0);
+  // A system colour index plus one is not a brush here, whatever objects exist.
+  std::vector<HBRUSH> many;
+  for (int i = 0; i < 40; ++i) many.push_back(CreateSolidBrush(RGB(9, 9, 9)));
+  for (HBRUSH colourIndex = 1; colourIndex <= 32; ++colourIndex) {
+    EXPECT_EQ(FillRect(rgb.dc, &rect, colourIndex), 0) << colourIndex;
+  }
+  for (HBRUSH brush : many) DeleteObject(brush);
   // The focus frame inverts every other pixel; twice takes it away.
   RgbCanvas focus(8, 8, 0x000000);
   RECT box{0, 0, 8, 8};
