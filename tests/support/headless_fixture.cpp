@@ -91,13 +91,14 @@ std::uint32_t HeadlessTest::PixelAt(int x, int y) {
 
 std::string HeadlessTest::SaveScreenshot(const std::string& name) {
   platform::user::PresentDirtyWindows();
+  std::error_code error;
   std::filesystem::path directory;
   if (const char* chosen = std::getenv("GOURDLIGHT_SCREENSHOT_DIR"); chosen != nullptr && *chosen != '\0') {
     directory = chosen;
   } else {
-    directory = std::filesystem::current_path() / "screenshots";
+    // Next to the test program, inside the build tree, wherever it runs from.
+    directory = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "screenshots";
   }
-  std::error_code error;
   std::filesystem::create_directories(directory, error);
   const std::string path = (directory / name).string();
   return Headless().SaveScreenshot(path) ? path : std::string();

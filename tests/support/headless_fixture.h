@@ -70,8 +70,8 @@ class HeadlessTest : public ::testing::Test {
   std::vector<std::uint32_t> Screenshot();
   std::uint32_t PixelAt(int x, int y);
   // Writes the screen as a PNG and returns its path: in
-  // $GOURDLIGHT_SCREENSHOT_DIR if set, else in "screenshots" under the
-  // directory the test runs in (the build tree).  Empty on failure.
+  // $GOURDLIGHT_SCREENSHOT_DIR if set, else in "screenshots" beside the
+  // test program (in the build tree).  Empty on failure.
   std::string SaveScreenshot(const std::string& name);
 
  private:

@@ -1,0 +1,193 @@
+// Input reaching windows: keys to the focus window, characters through
+// TranslateMessage, WM_SETCURSOR before mouse messages, the cursor kept on
+// the screen, closing by WM_CLOSE, Alt+F4 and the desktop's close button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/platform/user_test_support.h"
+
+using user_test::CountOf;
+using user_test::CurrentOverride;
+using user_test::Log;
+using user_test::MessagesTo;
+using user_test::Seen;
+
+namespace {
+
+class InputTest : public user_test::WindowTest {};
+
+TEST_F(InputTest, WmCloseDestroysTheWindow) {
+  const HWND window = Popup(0, 0, 50, 50);
+  PostMessage(window, WM_CLOSE, 0, 0);
+  RunUntilIdle();
+  EXPECT_EQ(IsWindow(window), FALSE);
+  EXPECT_EQ(CountOf(window, WM_DESTROY), 1);
+}
+
+TEST_F(InputTest, AltF4AsksForCloseOnlyWhileTheCloseItemIsEnabled) {
+  struct Case {
+    bool closeDisabled;
+    bool altHeld;
+    int expectedCloseCommands;
+  };
+  const Case cases[] = {{false, true, 1}, {true, true, 0}, {false, false, 0}};
+  for (const Case& c : cases) {
+    Log().clear();
+    // The window refuses WM_CLOSE, so it stays for the next case.
+    CurrentOverride() = [](HWND, UINT message, WPARAM, LPARAM, LRESULT&) { return message == WM_CLOSE; };
+    const HWND window = Popup(0, 0, 50, 50, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    if (c.closeDisabled) {
+      EXPECT_EQ(EnableMenuItem(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED), MF_ENABLED);
+      EXPECT_EQ(GetMenuState(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND), MF_DISABLED | MF_GRAYED);
+    }
+    Headless().PressKey(VK_F4, {c.altHeld, false, false});
+    RunUntilIdle();
+    int closes = 0;
+    for (const Seen& seen : Log()) closes += (seen.message == WM_SYSCOMMAND && seen.wParam == SC_CLOSE) ? 1 : 0;
+    EXPECT_EQ(closes, c.expectedCloseCommands) << c.closeDisabled << c.altHeld;
+    EXPECT_EQ(CountOf(window, c.altHeld ? WM_SYSKEYDOWN : WM_KEYDOWN), 1);
+    EXPECT_EQ(CountOf(window, WM_CLOSE), c.expectedCloseCommands);
+    CurrentOverride() = nullptr;
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(InputTest, RestoringTheSystemMenuEnablesCloseAgain) {
+  const HWND window = Popup(0, 0, 50, 50, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  const HMENU menu = GetSystemMenu(window, FALSE);
+  ASSERT_NE(menu, 0);
+  EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+  EXPECT_EQ(GetSystemMenu(window, TRUE), 0);
+  EXPECT_EQ(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), MF_ENABLED);
+  EXPECT_EQ(EnableMenuItem(menu, 0x1234, MF_BYCOMMAND | MF_GRAYED), -1);
+  EXPECT_EQ(GetMenuState(menu, 0x1234, MF_BYCOMMAND), 0xFFFF);
+}
+
+TEST_F(InputTest, TheDesktopCloseButtonBecomesScClose) {
+  const HWND window = Popup(100, 100, 200, 100, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  const std::vector<platform::NativeWindowId> natives = Headless().NativeWindows();
+  ASSERT_EQ(natives.size(), 1u);
+  Headless().RequestClose(natives.front());
+  RunUntilIdle();
+  EXPECT_EQ(MessagesTo(window, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
+            (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+  EXPECT_TRUE(Headless().NativeWindows().empty());
+}
+
+TEST_F(InputTest, KeysGoToTheFocusWindowAndTypedTextBecomesCharacters) {
+  const HWND parent = Popup(0, 0, 200, 200);
+  const HWND field = Child(parent, 107, 10, 10, 100, 20);
+  EXPECT_EQ(SetFocus(field), parent);
+  Headless().TypeText("Ab1\r");
+  RunUntilIdle();
+  std::string typed;
+  for (const Seen& seen : Log()) {
+    if (seen.message == WM_CHAR) {
+      EXPECT_EQ(seen.window, field);
+      typed.push_back(static_cast<char>(seen.wParam));
+    }
+  }
+  EXPECT_EQ(typed, "Ab1\r");
+  EXPECT_EQ(CountOf(parent, WM_CHAR), 0);
+  EXPECT_EQ(CountOf(field, WM_KEYUP), 5);  // Shift, A, B, 1, Enter
+}
+
+TEST_F(InputTest, AKeyDownNobodyTranslatesTypesNothing) {
+  const HWND window = Popup(0, 0, 200, 200);
+  Headless().TypeText("x");
+  MSG message{};
+  while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) DispatchMessage(&message);  // no TranslateMessage
+  EXPECT_EQ(CountOf(window, WM_KEYDOWN), 1);
+  EXPECT_EQ(CountOf(window, WM_CHAR), 0);
+}
+
+TEST_F(InputTest, KeysTypedBeforeTheFocusMovesGoWhereTheFocusIsWhenRead) {
+  const HWND parent = Popup(0, 0, 200, 200);
+  const HWND field = Child(parent, 107, 10, 10, 100, 20);
+  Headless().PressKey('A');
+  PostMessage(parent, WM_USER, 0, 0);
+  CurrentOverride() = [&](HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
+    if (message == WM_USER) SetFocus(field);
+    return false;
+  };
+  // The posted message is older than the key, which is queued when the
+  // backend is first read: the focus moves before the key is read.
+  RunUntilIdle();
+  EXPECT_EQ(CountOf(field, WM_KEYDOWN), 1);
+  EXPECT_EQ(CountOf(parent, WM_KEYDOWN), 0);
+}
+
+TEST_F(InputTest, SetCursorComesBeforeEachMouseMessage) {
+  const HWND window = Popup(0, 0, 200, 200);
+  Headless().MoveMouse(20, 30);
+  Headless().ButtonDown(20, 30, 1, 5);
+  PumpMessagesFor(10);
+  std::vector<std::pair<UINT, LPARAM>> order;
+  for (const Seen& seen : Log()) {
+    if (seen.window == window && (seen.message == WM_SETCURSOR || seen.message == WM_MOUSEMOVE ||
+                                  seen.message == WM_RBUTTONDOWN)) {
+      order.emplace_back(seen.message, seen.message == WM_SETCURSOR ? seen.lParam : 0);
+    }
+  }
+  const std::vector<std::pair<UINT, LPARAM>> expected = {{WM_SETCURSOR, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)},
+                                                         {WM_MOUSEMOVE, 0},
+                                                         {WM_SETCURSOR, MAKELPARAM(HTCLIENT, WM_RBUTTONDOWN)},
+                                                         {WM_RBUTTONDOWN, 0}};
+  EXPECT_EQ(order, expected);
+  // The class has no cursor, so the default handling hides it.
+  EXPECT_FALSE(Headless().CursorVisible());
+}
+
+TEST_F(InputTest, TheCursorStaysOnTheScreen) {
+  struct Case {
+    int x, y, expectedX, expectedY;
+  };
+  const Case cases[] = {{100, 200, 100, 200}, {1030, 300, 1023, 300}, {-5, 800, 0, 767}, {2000, -1, 1023, 0}};
+  for (const Case& c : cases) {
+    SetCursorPos(static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y));
+    POINT at{};
+    GetCursorPos(&at);
+    EXPECT_EQ(at.x, c.expectedX) << c.x;
+    EXPECT_EQ(at.y, c.expectedY) << c.y;
+    int bx = 0, by = 0;
+    Headless().CursorPos(bx, by);
+    EXPECT_EQ(bx, c.expectedX);
+  }
+  EXPECT_EQ(SetCursor(0), LoadCursor(0, IDC_ARROW));
+  EXPECT_FALSE(Headless().CursorVisible());
+  SetCursor(LoadCursor(0, IDC_ARROW));
+  EXPECT_TRUE(Headless().CursorVisible());
+}
+
+TEST_F(InputTest, DisabledWindowsGetNoInput) {
+  const HWND window = Popup(0, 0, 200, 200);
+  EXPECT_EQ(EnableWindow(window, FALSE), FALSE);
+  EXPECT_EQ(EnableWindow(window, FALSE), TRUE);
+  Headless().Click(10, 10);
+  Headless().PressKey('A');
+  RunUntilIdle();
+  EXPECT_EQ(CountOf(window, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(CountOf(window, WM_KEYDOWN), 0);
+  EXPECT_EQ(SetFocus(window), 0);
+  EXPECT_EQ(GetFocus(), 0);
+}
+
+TEST_F(InputTest, TheCaptureWindowGetsTheMouseWhereverItIs) {
+  const HWND left = Popup(0, 0, 100, 100);
+  const HWND right = Popup(200, 0, 100, 100);
+  SetCapture(left);
+  Headless().MoveMouse(250, 50);
+  RunUntilIdle();
+  EXPECT_EQ(CountOf(right, WM_MOUSEMOVE), 0);
+  ASSERT_EQ(CountOf(left, WM_MOUSEMOVE), 1);
+  for (const Seen& seen : Log()) {
+    if (seen.window == left && seen.message == WM_MOUSEMOVE) EXPECT_EQ(seen.lParam, MAKELPARAM(250, 50));
+  }
+  ReleaseCapture();
+  Headless().MoveMouse(260, 50);
+  RunUntilIdle();
+  EXPECT_EQ(CountOf(right, WM_MOUSEMOVE), 1);
+}
+
+}  // namespace
