@@ -319,7 +319,9 @@ TEST_F(SdlBackendOnDisplay, GrabKeepsKeyboardAndPointerFromOtherPrograms) {
   int code = -1;
   ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
   EXPECT_EQ(code, 0);
-  ASSERT_TRUE(OthersCanGrab(*display_, &keyboard, &pointer));
+  // Gone with it (once the server has seen its connection close).
+  EXPECT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && keyboard && pointer; },
+                        kTimeoutMs));
   EXPECT_TRUE(keyboard);
   EXPECT_TRUE(pointer);
 }

@@ -36,6 +36,14 @@ std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
+// XOpenDisplay, tried again for a while: a server that has just seen many
+// connections open and close may drop a new one at once.
+Display* OpenDisplay(const std::string& name, int timeoutMs = 2000) {
+  Display* display = nullptr;
+  WaitUntil([&] { return (display = XOpenDisplay(name.c_str())) != nullptr; }, timeoutMs, 20);
+  return display;
+}
+
 // The environment of a child: ours, with `overrides` replacing or adding
 // entries ("NAME=value").
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& overrides) {
@@ -131,7 +139,7 @@ XDisplay::~XDisplay() {
 }
 
 bool XDisplay::ReadSize() {
-  Display* display = XOpenDisplay(name_.c_str());
+  Display* display = OpenDisplay(name_, 200);
   if (display == nullptr) return false;
   width_ = DisplayWidth(display, DefaultScreen(display));
   height_ = DisplayHeight(display, DefaultScreen(display));
@@ -302,7 +310,7 @@ bool WindowGeometry(const XDisplay& display, const std::string& window, int* x, 
 // ---- The X server itself -----------------------------------------------------
 
 bool SendCloseRequest(const XDisplay& display, const std::string& window) {
-  Display* x = XOpenDisplay(display.Name().c_str());
+  Display* x = OpenDisplay(display.Name());
   if (x == nullptr) return false;
   XEvent message{};
   message.xclient.type = ClientMessage;
@@ -317,7 +325,7 @@ bool SendCloseRequest(const XDisplay& display, const std::string& window) {
 }
 
 bool OthersCanGrab(const XDisplay& display, bool* keyboard, bool* pointer) {
-  Display* x = XOpenDisplay(display.Name().c_str());
+  Display* x = OpenDisplay(display.Name());
   if (x == nullptr) return false;
   const Window root = DefaultRootWindow(x);
   *keyboard = XGrabKeyboard(x, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
@@ -328,9 +336,17 @@ bool OthersCanGrab(const XDisplay& display, bool* keyboard, bool* pointer) {
 }
 
 std::unique_ptr<KeyboardGrab> KeyboardGrab::Take(const XDisplay& display) {
-  Display* x = XOpenDisplay(display.Name().c_str());
+  Display* x = OpenDisplay(display.Name());
   if (x == nullptr) return nullptr;
-  if (XGrabKeyboard(x, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) {
+  // A program that just ended may still hold it until the server has seen
+  // its connection close.
+  const bool taken = WaitUntil(
+      [&] {
+        return XGrabKeyboard(x, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+               GrabSuccess;
+      },
+      2000, 20);
+  if (!taken) {
     XCloseDisplay(x);
     return nullptr;
   }

@@ -126,7 +126,8 @@ bool OthersCanGrab(const XDisplay& display, bool* keyboard, bool* pointer);
 // The keyboard held by the test itself, as another program would hold it.
 class KeyboardGrab {
  public:
-  static std::unique_ptr<KeyboardGrab> Take(const XDisplay& display);  // null when refused
+  // Null when another program keeps it for 2 s.
+  static std::unique_ptr<KeyboardGrab> Take(const XDisplay& display);
   ~KeyboardGrab();
   KeyboardGrab(const KeyboardGrab&) = delete;
   KeyboardGrab& operator=(const KeyboardGrab&) = delete;

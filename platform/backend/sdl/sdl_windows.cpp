@@ -1,12 +1,49 @@
 // Native windows.  The saver's is borderless, full-screen on display 0 and
 // kept above everything; every other is an ordinary decorated window whose
 // content area is the platform's window rectangle, scaled to the desktop.
-// Each window has its own renderer: the accelerated one where there is one,
-// else SDL's software renderer (which is what a virtual X server offers).
+// Each window has its own renderer: the accelerated one where there is a
+// graphics card behind it, else SDL's software renderer.  OpenGL drawn by
+// the processor (Mesa's llvmpipe on a virtual X server) counts as none: it
+// costs four times what the software renderer does for the same frame.
+#include <cstring>
+
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 
 namespace platform::sdl {
+namespace {
+
+bool IsOpenGlOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (name == nullptr) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (std::strstr(name, software) != nullptr) return true;
+  }
+  return false;
+}
+
+// The renderer for a new window.  A renderer the user named in
+// SDL_RENDER_DRIVER is taken as it is.
+SDL_Renderer* CreateRendererFor(SDL_Window* window, bool vsync) {
+  Uint32 accelerated = SDL_RENDERER_ACCELERATED;
+  if (vsync) accelerated |= SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
+  const bool chosenByUser = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (renderer != nullptr && !chosenByUser && IsOpenGlOnTheProcessor(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer;
+}
+
+}  // namespace
 
 SdlWindow* SdlBackend::Find(NativeWindowId id) {
   for (SdlWindow& window : windows_) {
@@ -29,12 +66,9 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   }
   if (window == nullptr) return 0;
 
-  Uint32 accelerated = SDL_RENDERER_ACCELERATED;
   // Waiting for the vertical blank costs up to a refresh per present, so
   // only the animated full-screen window does it.
-  if (desc.fullscreenTopmost && vsync_) accelerated |= SDL_RENDERER_PRESENTVSYNC;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = CreateRendererFor(window, desc.fullscreenTopmost && vsync_);
   if (renderer == nullptr) {
     SDL_DestroyWindow(window);
     return 0;
