@@ -21,8 +21,11 @@ const std::vector<HWND>* ChildrenOf(HWND dialog) {
 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); }
 
+// The control's own WS_VISIBLE and WS_DISABLED bits count, not whether the
+// dialog shows yet: the first tab stop is chosen before the dialog is shown.
 bool CanTakeFocus(HWND control) {
-  return IsWindowVisible(control) && IsWindowEnabled(control) && (DialogCodeOf(control, nullptr) & DLGC_STATIC) == 0;
+  const DWORD style = StyleOf(control);
+  return (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0 && (DialogCodeOf(control, nullptr) & DLGC_STATIC) == 0;
 }
 
 int IndexOf(const std::vector<HWND>& children, HWND control) {
@@ -85,7 +88,7 @@ bool OnMnemonic(HWND dialog, HWND focus, char key) {
   char text[256];
   for (int step = 1; step <= count; ++step) {
     const HWND control = order[static_cast<std::size_t>(((start < 0 ? -1 : start) + step + count) % count)];
-    if (!IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
+    if ((StyleOf(control) & WS_VISIBLE) == 0 || (StyleOf(control) & WS_DISABLED) != 0) continue;
     const LRESULT code = DialogCodeOf(control, nullptr);
     if ((code & DLGC_STATIC) != 0 && (StyleOf(control) & 0x0F) == SS_ICON) continue;
     if ((code & DLGC_STATIC) != 0 && (StyleOf(control) & SS_NOPREFIX) != 0 && (code & DLGC_BUTTON) == 0) continue;
