@@ -117,6 +117,33 @@ void OnFocus(HWND button, bool focused) {
   }
 }
 
+// A group box is drawn around its controls but lies above them: it hands a
+// mouse message on to the sibling under the pointer, as if it were not
+// there (the old group boxes were transparent to the mouse).
+LRESULT ForwardMouse(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  POINT point{static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
+  ClientToScreen(box, &point);
+  const Window* parent = LookupWindow(GetParent(box));
+  if (parent == nullptr) return 0;
+  bool below = false;
+  for (HWND sibling : parent->children) {
+    if (sibling == box) {
+      below = true;
+      continue;
+    }
+    const Window* record = LookupWindow(sibling);
+    if (!below || record == nullptr || (record->style & WS_VISIBLE) == 0 || (record->style & WS_DISABLED) != 0)
+      continue;
+    RECT rect{};
+    GetWindowRect(sibling, &rect);
+    if (!PtInRect(&rect, point)) continue;
+    POINT local = point;
+    ScreenToClient(sibling, &local);
+    return SendMessage(sibling, message, wParam, MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)));
+  }
+  return 0;
+}
+
 LRESULT OnGetDlgCode(HWND button) {
   const DWORD kind = Kind(button);
   if (kind == BS_GROUPBOX) return DLGC_STATIC;
@@ -163,6 +190,8 @@ void OnPaint(HWND button) {
 }
 
 LRESULT ButtonWindowProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK && Kind(button) == BS_GROUPBOX)
+    return ForwardMouse(button, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: States()[button] = ButtonState{}; return 0;
     case WM_NCDESTROY: States().erase(button); return DefWindowProc(button, message, wParam, lParam);

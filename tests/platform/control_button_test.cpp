@@ -1,0 +1,145 @@
+// BUTTON: clicks with the mouse and Space, auto check boxes and auto radio
+// buttons changing state before their command arrives, group exclusion,
+// and the default button's border.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+#include "tests/platform/dialog_test_support.h"
+#include "tests/support/headless_fixture.h"
+#include "tests/support/modal_probe.h"
+
+namespace {
+
+using dialog_test::CommandIds;
+using dialog_test::Rec;
+using dialog_test::RunDialog;
+using gourdlight::testing::CentreOf;
+using gourdlight::testing::Probe;
+
+class ButtonControl : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    dialog_test::ResetRecorder();
+  }
+
+  // Clicks the controls `ids` of dialog 2003 in turn and returns, for each
+  // click, the check state every id in `watch` had when its command came.
+  std::vector<std::vector<UINT>> ClickInTurn(const std::vector<std::int16_t>& ids,
+                                             const std::vector<std::int16_t>& watch) {
+    std::vector<std::vector<UINT>> states;
+    Rec().onCommand = [&](HWND dialog, const dialog_test::Command& command) {
+      if (command.notification != BN_CLICKED || command.id == IDCANCEL) return;
+      std::vector<UINT> row;
+      for (std::int16_t id : watch) row.push_back(IsDlgButtonChecked(dialog, id));
+      states.push_back(row);
+    };
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const std::int16_t id = ids[i];
+      Probe(20 + 40 * static_cast<std::uint32_t>(i), [this, id] {
+        const POINT centre = CentreOf(GetDlgItem(GetActiveWindow(), id));
+        Headless().Click(centre.x, centre.y, 0, 5);
+      });
+    }
+    Headless().PressKey(VK_ESCAPE, {}, 40 * ids.size() + 60);
+    EXPECT_EQ(RunDialog(2003, 0), IDCANCEL);
+    return states;
+  }
+};
+
+TEST_F(ButtonControl, AutoRadioButtonsOfAGroupExcludeEachOther) {
+  const auto states = ClickInTurn({1004, 1006, 1006, 1007}, {1007, 1004, 1005, 1006});
+  const std::vector<std::vector<UINT>> expected{{0, 1, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 1}, {1, 0, 0, 0}};
+  EXPECT_EQ(states, expected);
+  EXPECT_EQ(CommandIds(), (std::vector<std::int16_t>{1004, 1006, 1006, 1007, IDCANCEL}));
+}
+
+TEST_F(ButtonControl, AutoCheckBoxFlipsBeforeItsCommand) {
+  const auto states = ClickInTurn({108, 108, 1002}, {108, 1002, 1001});
+  const std::vector<std::vector<UINT>> expected{{1, 0, 0}, {0, 0, 0}, {0, 1, 0}};
+  EXPECT_EQ(states, expected);
+}
+
+TEST_F(ButtonControl, ReleaseOutsideTheButtonIsNoClick) {
+  Probe(20, [this] {
+    const HWND ok = GetDlgItem(GetActiveWindow(), IDOK);
+    const POINT centre = CentreOf(ok);
+    RECT rect{};
+    GetWindowRect(ok, &rect);
+    Headless().ButtonDown(centre.x, centre.y, 0, 5);
+    Headless().MoveMouse(rect.right + 30, centre.y, 10);
+    Headless().ButtonUp(rect.right + 30, centre.y, 0, 15);
+  });
+  Headless().PressKey(VK_ESCAPE, {}, 80);
+  EXPECT_EQ(RunDialog(2003, 0), IDCANCEL);
+  EXPECT_EQ(CommandIds(), std::vector<std::int16_t>{IDCANCEL});
+}
+
+TEST_F(ButtonControl, SpaceClicksTheFocusedButton) {
+  Rec().endOn = {IDCANCEL, 109};
+  Probe(20, [] {
+    const HWND dialog = GetActiveWindow();
+    SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 108), 1);
+  });
+  Headless().PressKey(VK_SPACE, {}, 30);  // checks 108
+  Headless().PressKey(VK_TAB, {}, 40);    // on to 109
+  Headless().PressKey(VK_SPACE, {}, 50);  // presses it
+  UINT checked = 0;
+  Rec().onCommand = [&](HWND dialog, const dialog_test::Command& command) {
+    if (command.id == 109) checked = IsDlgButtonChecked(dialog, 108);
+  };
+  EXPECT_EQ(RunDialog(2003, 0), 109);
+  EXPECT_EQ(checked, 1u);
+  EXPECT_EQ(CommandIds(), (std::vector<std::int16_t>{108, 109}));
+}
+
+TEST_F(ButtonControl, EnterPressesTheFocusedPushButtonNotTheDefault) {
+  Rec().endOn = {IDOK, IDCANCEL, 109};
+  Probe(20, [] {
+    const HWND dialog = GetActiveWindow();
+    SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 109), 1);
+  });
+  Headless().PressKey(VK_RETURN, {}, 40);
+  EXPECT_EQ(RunDialog(2003, 0), 109);
+}
+
+// The default button's thick border: two black lines on each side.  While
+// another push button has the focus, that one shows it instead.
+TEST_F(ButtonControl, TheDefaultBorderFollowsTheFocusedPushButton) {
+  auto thick = [](HWND button) {
+    const HDC dc = GetDC(button);
+    RECT client{};
+    GetClientRect(button, &client);
+    const bool result = GetPixel(dc, 1, static_cast<std::int16_t>(client.bottom / 2)) == RGB(0, 0, 0);
+    ReleaseDC(button, dc);
+    return result;
+  };
+  std::vector<bool> okThick, cancelThick;
+  auto look = [&] {
+    const HWND dialog = GetActiveWindow();
+    UpdateWindow(dialog);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
+    okThick.push_back(thick(GetDlgItem(dialog, IDOK)));
+    cancelThick.push_back(thick(GetDlgItem(dialog, IDCANCEL)));
+  };
+  Probe(20, look);  // focus in the edit box: OK is the default
+  Probe(30, [] {
+    const HWND dialog = GetActiveWindow();
+    SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, IDCANCEL), 1);
+  });
+  Probe(40, look);  // Cancel has the focus
+  Probe(50, [] {
+    const HWND dialog = GetActiveWindow();
+    SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 101), 1);
+  });
+  Probe(60, look);  // back in the edit box
+  Headless().PressKey(VK_ESCAPE, {}, 80);
+  EXPECT_EQ(RunDialog(2003, 0), IDCANCEL);
+  EXPECT_EQ(okThick, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(cancelThick, (std::vector<bool>{false, true, false}));
+}
+
+}  // namespace
