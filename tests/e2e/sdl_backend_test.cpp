@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/user/messages.h"
 #include "sdl_demo.h"
 #include "xvfb_harness.h"
 
@@ -23,10 +26,9 @@ struct LoggedEvent {
   int operator[](const std::string& name) const { return fields.count(name) ? fields.at(name) : -1; }
 };
 
-// The demo's event lines ("KeyDown vk=0x41 ch=0x00 ..."), in order.
-std::vector<LoggedEvent> EventsIn(const std::string& output) {
-  static const char* const kKinds[] = {"KeyDown", "KeyUp",     "Char",         "ButtonDown",
-                                       "ButtonUp", "MouseMove", "CloseRequest", "Terminate"};
+// The demo's lines that start with one of `kinds` ("KeyDown vk=0x41 ch=0x00
+// ..."), in order, with their numeric fields.
+std::vector<LoggedEvent> LinesIn(const std::string& output, const std::vector<std::string>& kinds) {
   std::vector<LoggedEvent> events;
   std::istringstream lines(output);
   std::string line;
@@ -34,18 +36,23 @@ std::vector<LoggedEvent> EventsIn(const std::string& output) {
     std::istringstream words(line);
     LoggedEvent event;
     words >> event.kind;
-    bool known = false;
-    for (const char* kind : kKinds) known = known || event.kind == kind;
-    if (!known) continue;
+    if (std::find(kinds.begin(), kinds.end(), event.kind) == kinds.end()) continue;
     std::string word;
     while (words >> word) {
       const std::size_t equals = word.find('=');
       if (equals == std::string::npos) continue;
-      event.fields[word.substr(0, equals)] = std::stoi(word.substr(equals + 1), nullptr, 0);
+      char* end = nullptr;
+      const long value = std::strtol(word.c_str() + equals + 1, &end, 0);
+      if (end != word.c_str() + equals + 1 && *end == '\0') event.fields[word.substr(0, equals)] = static_cast<int>(value);
     }
     events.push_back(event);
   }
   return events;
+}
+
+std::vector<LoggedEvent> EventsIn(const std::string& output) {
+  return LinesIn(output, {"KeyDown", "KeyUp", "Char", "ButtonDown", "ButtonUp", "MouseMove", "CloseRequest",
+                          "Terminate"});
 }
 
 class SdlBackendOnDisplay : public testing::Test {
@@ -343,6 +350,94 @@ TEST_F(SdlBackendOnDisplay, GrabHeldByAnotherProgramIsTakenOnceItIsFree) {
   int code = -1;
   ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
   EXPECT_EQ(code, 128 + SIGTERM);
+}
+
+// ---- The whole platform on the SDL backend: a dialog from the program's
+// templates, driven by keyboard and mouse. ----
+
+class SdlDialogOnDisplay : public SdlBackendOnDisplay {
+ protected:
+  // The dialog's window, once it shows, with the screen rectangles of the
+  // controls the demo reports.
+  std::string WaitForDialog(Process& demo) {
+    const std::string window = WaitForWindow(*display_, "Gourdlight", kTimeoutMs);
+    for (const LoggedEvent& control : LinesIn(demo.Output(), {"control"})) controls_[control["id"]] = control;
+    return window;
+  }
+  // The middle of a control, or a point `fromRight` pixels inside its right end.
+  void ClickControl(int id, int fromRight = -1) {
+    const LoggedEvent& c = controls_.at(id);
+    const int x = fromRight < 0 ? (c["left"] + c["right"]) / 2 : c["right"] - fromRight;
+    ASSERT_TRUE(MoveMouse(*display_, x, (c["top"] + c["bottom"]) / 2));
+    ASSERT_TRUE(Click(*display_, 1));
+  }
+  void ClickLeftEnd(int id, int inside) {
+    const LoggedEvent& c = controls_.at(id);
+    ASSERT_TRUE(MoveMouse(*display_, c["left"] + inside, (c["top"] + c["bottom"]) / 2));
+    ASSERT_TRUE(Click(*display_, 1));
+  }
+  std::map<int, LoggedEvent> controls_;
+};
+
+constexpr int kEdit = 101;
+constexpr int kProtected = 108;
+constexpr int kLargeMoon = 1006;
+constexpr int kCountBar = 1008;
+
+TEST_F(SdlDialogOnDisplay, TypingTabClicksAndEnterReachTheRightControls) {
+  std::unique_ptr<Process> demo = StartDemo("dialog");
+  ASSERT_TRUE(demo);
+  const std::string window = WaitForDialog(*demo);
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(controls_.size(), 4u) << demo->Output();
+
+  // The focus starts in the edit box; Tab goes on to the check box.
+  ASSERT_TRUE(TypeText(*display_, window, "42"));
+  ASSERT_TRUE(SendKeys(*display_, window, {"Tab", "space"}));
+  ClickControl(kLargeMoon);
+  // The bar's arrows are at its ends: two steps right, one left.
+  ClickControl(kCountBar, 4);
+  ClickControl(kCountBar, 4);
+  ClickLeftEnd(kCountBar, 4);
+  ASSERT_TRUE(WaitUntil([&] { return LinesIn(demo->Output(), {"hscroll"}).size() >= 6; }, kTimeoutMs));
+  ASSERT_TRUE(TakeScreenshot(*display_, DocsPath("sdl-dialog.png")));
+  ASSERT_TRUE(SendKeys(*display_, window, {"Return"}));
+
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, kDemoDialogExitBase + 1) << demo->Output();
+  const std::string output = demo->Output();
+  EXPECT_NE(output.find("ok text=42 protected=1 large=1 count=6"), std::string::npos) << output;
+  std::vector<int> commands;
+  for (const LoggedEvent& command : LinesIn(output, {"command"})) {
+    if (command["id"] != kEdit) commands.push_back(command["id"]);  // the edit box's notifications
+  }
+  EXPECT_EQ(commands, (std::vector<int>{kProtected, kLargeMoon, IDOK}));
+  std::vector<int> codes;
+  for (const LoggedEvent& scroll : LinesIn(output, {"hscroll"})) {
+    EXPECT_EQ(scroll["id"], kCountBar);
+    if (scroll["code"] != SB_ENDSCROLL) codes.push_back(scroll["code"]);
+  }
+  EXPECT_EQ(codes, (std::vector<int>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEUP}));
+}
+
+TEST_F(SdlDialogOnDisplay, EscapeAndTheDesktopsCloseCancelIt) {
+  for (const bool byDesktop : {false, true}) {
+    SCOPED_TRACE(byDesktop ? "close request" : "Escape");
+    std::unique_ptr<Process> demo = StartDemo("dialog");
+    ASSERT_TRUE(demo);
+    const std::string window = WaitForDialog(*demo);
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(byDesktop ? SendCloseRequest(*display_, window) : SendKeys(*display_, window, {"Escape"}));
+    int code = -1;
+    ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+    EXPECT_EQ(code, kDemoDialogExitBase + 0) << demo->Output();
+    std::vector<int> commands;
+    for (const LoggedEvent& command : LinesIn(demo->Output(), {"command"})) {
+      if (command["id"] != kEdit) commands.push_back(command["id"]);
+    }
+    EXPECT_EQ(commands, std::vector<int>{IDCANCEL});
+  }
 }
 
 }  // namespace

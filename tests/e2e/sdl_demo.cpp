@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/kernel/module_resources.h"
+#include "platform/user/user.h"
 
 namespace gourdlight::e2e {
 namespace {
@@ -64,9 +66,89 @@ std::vector<std::uint32_t> Checks(int width, int height) {
   return pixels;
 }
 
+// ---- The dialog: the configuration dialog's template with a procedure
+// that only reports what reaches it. ----
+
+constexpr std::int16_t kDialogTemplate = 2003;
+constexpr std::int16_t kRefreshEdit = 101;
+constexpr std::int16_t kProtectedBox = 108;
+constexpr std::int16_t kLargeMoon = 1006;
+constexpr std::int16_t kLanternCount = 1008;
+constexpr std::int16_t kReportedControls[] = {kRefreshEdit, kProtectedBox, kLargeMoon, kLanternCount};
+
+void ReportControls(HWND dialog) {
+  for (const std::int16_t id : kReportedControls) {
+    RECT rect;
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    std::printf("control id=%d left=%d top=%d right=%d bottom=%d\n", id, rect.left, rect.top, rect.right,
+                rect.bottom);
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+}
+
+BOOL OnDemoCommand(HWND dialog, WPARAM id) {
+  std::printf("command id=%d\n", id);
+  if (id == IDOK) {
+    char text[32] = "";
+    GetDlgItemText(dialog, kRefreshEdit, text, sizeof text);
+    std::printf("ok text=%s protected=%d large=%d count=%d\n", text, IsDlgButtonChecked(dialog, kProtectedBox),
+                IsDlgButtonChecked(dialog, kLargeMoon), GetScrollPos(GetDlgItem(dialog, kLanternCount), SB_CTL));
+    EndDialog(dialog, 1);
+  } else if (id == IDCANCEL) {
+    EndDialog(dialog, 0);
+  }
+  std::fflush(stdout);
+  return TRUE;
+}
+
+// The bar moves only when told to, so the demo moves it a step per arrow.
+BOOL OnDemoHScroll(HWND dialog, WPARAM code, LPARAM lParam) {
+  const HWND bar = HIWORD(lParam);
+  std::printf("hscroll id=%d code=%d\n", GetDlgCtrlID(bar), code);
+  std::fflush(stdout);
+  const std::int16_t position = GetScrollPos(bar, SB_CTL);
+  if (code == SB_LINEDOWN) SetScrollPos(bar, SB_CTL, static_cast<std::int16_t>(position + 1), TRUE);
+  if (code == SB_LINEUP) SetScrollPos(bar, SB_CTL, static_cast<std::int16_t>(position - 1), TRUE);
+  return TRUE;
+}
+
+BOOL DemoDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetScrollRange(GetDlgItem(dialog, kLanternCount), SB_CTL, 0, 10, FALSE);
+      SetScrollPos(GetDlgItem(dialog, kLanternCount), SB_CTL, 5, FALSE);
+      ReportControls(dialog);
+      return TRUE;
+    case WM_COMMAND:
+      return OnDemoCommand(dialog, wParam);
+    case WM_HSCROLL:
+      return OnDemoHScroll(dialog, wParam, lParam);
+    default:
+      return FALSE;
+  }
+}
+
+int RunDialogDemo() {
+  std::string error;
+  std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend({}, &error);
+  if (!backend) {
+    std::fprintf(stderr, "demo: %s\n", error.c_str());
+    return 90;
+  }
+  platform::InstallBackend(std::move(backend));
+  const std::int16_t result =
+      DialogBox(platform::kProgramInstance, MAKEINTRESOURCE(kDialogTemplate), 0, DemoDialogProc);
+  std::printf("result=%d\n", result);
+  std::fflush(stdout);
+  platform::InstallBackend(nullptr);
+  return kDemoDialogExitBase + result;
+}
+
 }  // namespace
 
 int RunSdlDemo(const std::string& mode) {
+  if (mode == "dialog") return RunDialogDemo();
   const bool windowed = mode == "window";
   platform::SdlBackendOptions options;
   options.scale = mode == "scaled" ? 2 : 1;

@@ -13,6 +13,11 @@
 //   grab        as fullscreen, with the input grab held
 //   scaled      as fullscreen at scale 2, showing a checkerboard of single
 //               platform pixels
+//   dialog      the configuration dialog's template through the whole
+//               platform (DialogBox) with a procedure that prints the screen
+//               rectangles of a few controls, then every WM_COMMAND and
+//               WM_HSCROLL it gets, and on OK the edit text and button
+//               states; ends with kDemoDialogExitBase + the dialog's result
 // Every mode ends with the backend's exit code on Terminate.
 #pragma once
 
@@ -24,6 +29,7 @@ namespace gourdlight::e2e {
 
 inline constexpr char kDemoWindowTitle[] = "Gourdlight SDL demo";
 inline constexpr int kDemoClosedExitCode = 5;
+inline constexpr int kDemoDialogExitBase = 10;
 inline constexpr std::uint32_t kDemoBands[4] = {0x101040, 0xFF8000, 0x602080, 0xF0F0D0};
 inline constexpr std::uint32_t kDemoChecks[2] = {0xFF8000, 0x101040};
 

@@ -280,6 +280,16 @@ bool TypeText(const XDisplay& display, const std::string& window, const std::str
 }
 
 bool MoveMouse(const XDisplay& display, int x, int y) {
+  // xdotool's --sync waits for a movement, so it would wait for ever when
+  // the pointer is already there.
+  if (Display* d = OpenDisplay(display.Name())) {
+    Window root, child;
+    int rootX = -1, rootY = -1, windowX, windowY;
+    unsigned int buttons;
+    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons);
+    XCloseDisplay(d);
+    if (rootX == x && rootY == y) return true;
+  }
   return RunTool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)}, display);
 }
 
