@@ -135,6 +135,15 @@ LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
+// The help window if it still stands.  The handle is checked against the
+// window's procedure too, so that a handle reused by another window after
+// the help window went without a WM_DESTROY is never taken for it.
+HWND LiveHelpWindow() {
+  const Window* record = LookupWindow(Help().window);
+  if (record == nullptr || record->procedure != HelpWindowProc) Help().window = 0;
+  return Help().window;
+}
+
 void EnsureHelpClass() {
   if (FindClass(kHelpClass, 0) != nullptr) return;
   WNDCLASS windowClass{};
@@ -162,7 +171,7 @@ void SizeFor(const std::string& text, int& width, int& height, int& textHeight) 
 
 HWND Show(const std::string& text) {
   HelpState& help = Help();
-  if (help.window != 0 && IsWindow(help.window)) DestroyWindow(help.window);
+  if (const HWND shown = LiveHelpWindow()) DestroyWindow(shown);
   help.text = text;
   help.scroll = 0;
   int width = 0, height = 0;
@@ -196,7 +205,7 @@ HWND Show(const std::string& text) {
 
 }  // namespace
 
-HWND HelpWindowForTesting() { return Help().window; }
+HWND HelpWindowForTesting() { return LiveHelpWindow(); }
 
 }  // namespace platform::user
 
@@ -205,7 +214,7 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
   (void)window;
   if (!IsOurHelpFile(helpFile)) return FALSE;
   if (command == HELP_QUIT) {
-    if (Help().window != 0 && IsWindow(Help().window)) DestroyWindow(Help().window);
+    if (const HWND shown = LiveHelpWindow()) DestroyWindow(shown);
     Help().window = 0;
     return TRUE;
   }
