@@ -23,10 +23,33 @@ using gourdlight::testing::Probe;
 constexpr std::uint32_t kFace = 0x00C0C0C0;
 
 bool showInInit = false;
+bool setStates = false;
+
+// The configuration dialog as the saver fills it: bars with ranges and
+// positions, a checked Mixture box with its bar disabled, a moon size, and
+// the password button disabled.
+void SetStates(HWND dialog) {
+  const std::int16_t bars[][4] = {{1008, 0, 1000, 250}, {1009, -660, 660, 0},  {1010, 0, 1000, 800},
+                                  {1011, -660, 660, 330}, {1012, 0, 100, 10}, {1013, 1, 5000, 4900}};
+  for (const auto& bar : bars) {
+    SetScrollRange(GetDlgItem(dialog, bar[0]), SB_CTL, bar[1], bar[2], FALSE);
+    SetScrollPos(GetDlgItem(dialog, bar[0]), SB_CTL, bar[3], TRUE);
+  }
+  CheckDlgButton(dialog, 1002, BST_CHECKED);
+  EnableWindow(GetDlgItem(dialog, 1009), FALSE);
+  CheckRadioButton(dialog, 1004, 1007, 1005);
+  EnableWindow(GetDlgItem(dialog, 109), FALSE);
+  SetDlgItemInt(dialog, 101, 50, TRUE);
+  SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, 1001), 1);
+}
 
 BOOL EmptyProcedure(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message != WM_INITDIALOG) return FALSE;
   if (showInInit) ShowWindow(dialog, SW_SHOWNORMAL);
+  if (setStates) {
+    SetStates(dialog);
+    return FALSE;
+  }
   return TRUE;
 }
 
@@ -63,7 +86,7 @@ class DialogDemo : public HeadlessTest {
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   };
 
-  Picture Shoot(WORD id, HWND owner, int titleStrip) {
+  Picture Shoot(WORD id, HWND owner, int titleStrip, const std::string& suffix = "") {
     Picture picture;
     Probe(200, [&] {
       const HWND dialog = GetActiveWindow();
@@ -83,7 +106,7 @@ class DialogDemo : public HeadlessTest {
       picture.client = RECT{static_cast<std::int16_t>(origin.x - rect.left), static_cast<std::int16_t>(origin.y - rect.top),
                             static_cast<std::int16_t>(origin.x - rect.left + client.right),
                             static_cast<std::int16_t>(origin.y - rect.top + client.bottom)};
-      const std::string path = std::string(GOURDLIGHT_SOURCE_DIR) + "/docs/dialog-" + std::to_string(id) + ".png";
+      const std::string path = std::string(GOURDLIGHT_SOURCE_DIR) + "/docs/dialog-" + std::to_string(id) + suffix + ".png";
       platform::WritePng(path, picture.pixels.data(), picture.width, picture.height, picture.width);
       EndDialog(dialog, 1);
     });
@@ -116,6 +139,20 @@ TEST_F(DialogDemo, ConfigurationDialogIsADesktopWindow) {
   EXPECT_EQ(picture.client.right - picture.client.left, 586);
   EXPECT_EQ(picture.client.bottom - picture.client.top, 432);
   EXPECT_EQ(picture.At(picture.client.left + 2, picture.client.top + 2), kFace);
+}
+
+TEST_F(DialogDemo, ConfigurationDialogWithTheSaversSettings) {
+  setStates = true;
+  const Picture picture = Shoot(2003, 0, 0, "-filled");
+  setStates = false;
+  ASSERT_GT(picture.width, 0);
+  // The checked radio button "Medium" at 307, 97 (dialog units) has its
+  // black dot at the centre of its 11-pixel circle.
+  const int dotX = picture.client.left + 307 * 6 / 4 + 5;
+  const int dotY = picture.client.top + 97 * 13 / 8 + (10 * 13 / 8 - 11) / 2 + 5;
+  EXPECT_EQ(picture.At(dotX, dotY), 0u);
+  // "Small" at 268, 97 is not checked: white there.
+  EXPECT_EQ(picture.At(picture.client.left + 268 * 6 / 4 + 5, dotY), 0x00FFFFFFu);
 }
 
 }  // namespace

@@ -76,14 +76,12 @@ void PaintCheckBox(HDC dc, const RECT& client, const ButtonLook& look) {
   FrameEdges(dc, Rect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), kDarkColour, kFaceColour);
   FillSolid(dc, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2, look.enabled ? kWindowColour : kFaceColour);
   if (look.check != BST_UNCHECKED) {
-    // A check mark: a short stroke down to the right, then a long one up.
+    // The check mark, drawn in the 7 x 7 white square.
+    static constexpr const char* kMark[7] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
     const COLORREF ink = look.enabled && look.check == BST_CHECKED ? kDarkColour : kShadowColour;
-    const int x0 = box.left + 3, y0 = box.top + 4;
-    for (int i = 0; i < 5; ++i) {
-      const int x = x0 + i;
-      const int y = i < 2 ? y0 + i : y0 + 4 - i + 2;
-      FillSolid(dc, x, y, x + 1, y + 3 - (i == 4 ? 1 : 0), ink);
-    }
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 7; ++x)
+        if (kMark[y][x] == '#') FillSolid(dc, box.left + 2 + x, box.top + 2 + y, box.left + 3 + x, box.top + 3 + y, ink);
   }
   RECT area = look.leftText ? Rect(client.left, client.top, boxLeft - kCheckGap, client.bottom)
                             : Rect(box.right + kCheckGap, client.top, client.right, client.bottom);
