@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/device_context.h"
+#include "platform/kernel/calendar_clock.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/palette_device.h"
 #include "platform/user/user.h"
@@ -51,6 +52,8 @@ Bench& State() {
   static Bench* bench = [] {
     auto* b = new Bench;
     gourdlight::InstallProgramResources();
+    // A fixed clock, so every run measures the same scene.
+    platform::SetCalendarClockForTesting(1766400000);
     frameRect = RECT{0, 0, kWidth, kHeight};
     frameWidth = kWidth;
     frameHeight = kHeight;

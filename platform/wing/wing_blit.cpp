@@ -4,6 +4,8 @@
 // copy is the hot path of every frame: one table built per call, then a
 // straight loop of lookups per row.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/palette_device.h"
@@ -11,15 +13,28 @@
 
 namespace {
 
-// Four lookups a pass; the compiler keeps the loop free of branches.
+// The 8-byte load below takes the first pixel from the low byte.
+static_assert(std::endian::native == std::endian::little);
+
+// Eight lookups a pass from one 8-byte load.  The loop is kept scalar: as a
+// vector loop the compiler would assemble each lookup lane by lane, which is
+// slower than plain loads and stores.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
 void ShowRow(std::uint32_t* destination, const std::uint8_t* source, int count, const std::uint32_t* lut) {
   int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    std::uint32_t a = lut[source[i]], b = lut[source[i + 1]], c = lut[source[i + 2]], d = lut[source[i + 3]];
-    destination[i] = a;
-    destination[i + 1] = b;
-    destination[i + 2] = c;
-    destination[i + 3] = d;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, source + i, sizeof eight);
+    destination[i] = lut[eight & 0xFF];
+    destination[i + 1] = lut[(eight >> 8) & 0xFF];
+    destination[i + 2] = lut[(eight >> 16) & 0xFF];
+    destination[i + 3] = lut[(eight >> 24) & 0xFF];
+    destination[i + 4] = lut[(eight >> 32) & 0xFF];
+    destination[i + 5] = lut[(eight >> 40) & 0xFF];
+    destination[i + 6] = lut[(eight >> 48) & 0xFF];
+    destination[i + 7] = lut[eight >> 56];
   }
   for (; i < count; ++i) destination[i] = lut[source[i]];
 }
