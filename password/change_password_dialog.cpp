@@ -44,11 +44,9 @@ HWND oldLabel = 0;
 HWND newLabel = 0;
 HWND retypeLabel = 0;
 
-// Wipes a buffer that held a password, in a way the compiler may not drop.
-void Wipe(char* buffer) {
-  volatile char* bytes = buffer;
-  for (std::int16_t i = 0; i < kBufferSize; ++i) bytes[i] = 0;
-}
+// Wipes a buffer that held a password; explicit_bzero is not dropped as a
+// dead store the way a plain memset before return may be.
+void Wipe(char* buffer) { explicit_bzero(buffer, kBufferSize); }
 
 bool ChangeMode() { return storedPassword[0] != '\0'; }
 

@@ -1,0 +1,377 @@
+// The change-password dialog on the headless backend: its two modes, the
+// field rules, the checks on OK with their messages, what reaches
+// control.ini, and help.  Input is typed as a user types it; probes look
+// into the dialog while its modal loop runs.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "password/change_password_dialog.h"
+#include "password/password_encoding.h"
+#include "password/unlock_prompt.h"
+#include "platform/kernel/module_resources.h"
+#include "platform/user/dialog_manager.h"
+#include "platform/user/user.h"
+#include "shell/program_state.h"
+#include "shell/saver_strings.h"
+#include "shell/win_main.h"
+#include "tests/support/headless_fixture.h"
+#include "tests/support/modal_probe.h"
+
+namespace gourdlight::testing {
+namespace {
+
+constexpr WORD kChangePasswordDialog = 2000;
+const std::string kWrongOld =
+    "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.";
+const std::string kMismatch = "The values for New Password and Retype New Password do not match.\n\nTry again.";
+const std::string kNoHelp =
+    "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, and then "
+    "try again.";
+
+std::string TextOf(HWND window) {
+  char text[512] = "";
+  GetWindowText(window, text, sizeof text);
+  return text;
+}
+
+// The caption and control texts of the active window.
+struct Shown {
+  HWND window = 0;
+  std::string caption;
+  std::vector<std::string> texts;
+  bool Has(const std::string& text) const {
+    for (const std::string& t : texts) {
+      if (t == text) return true;
+    }
+    return false;
+  }
+};
+
+Shown ActiveWindowNow() {
+  Shown shown;
+  shown.window = GetActiveWindow();
+  shown.caption = TextOf(shown.window);
+  for (HWND child = GetWindow(shown.window, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT)) {
+    shown.texts.push_back(TextOf(child));
+  }
+  return shown;
+}
+
+std::string Encoded(const char* password) {
+  char buffer[kPasswordBufferSize] = "";
+  lstrcpyn(buffer, password, kPasswordBufferSize);
+  EncodePassword(buffer);
+  return buffer;
+}
+
+class ChangePasswordDialogTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    instanceHandle = platform::kProgramInstance;
+    LoadSectionName();
+    LoadSaverStrings();
+    HelpMessage = RegisterWindowMessage(SectionName);
+    helpStarted = 0;
+  }
+
+  void TearDown() override {
+    ForgetProbes();
+    HelpMessage = 0;
+    helpStarted = 0;
+    HeadlessTest::TearDown();
+  }
+
+  void WriteIni(const std::string& text) { Profile().WriteFile("control.ini", text); }
+  std::string Ini() const { return Profile().ReadFile("control.ini"); }
+  void StorePassword(const char* password) {
+    WriteIni("[ScreenSaver]\r\nPassword=" + Encoded(password) + "\r\n");
+  }
+
+  // Runs dialog 2000 as the configuration dialog does; `whileOpen` runs once
+  // it is up and must end it, directly or through the input it scripts.
+  std::int16_t RunDialog(std::function<void(HWND)> whileOpen) {
+    Probe(10, [whileOpen] { whileOpen(GetActiveWindow()); });
+    return DialogBox(instanceHandle, MAKEINTRESOURCE(kChangePasswordDialog), 0, &DLGCHANGEPASSWORD);
+  }
+
+  // Types into a field after giving it the focus, as a click would.
+  void TypeInto(HWND dialog, std::int16_t id, const std::string& text, std::uint64_t afterMs) {
+    const POINT centre = CentreOf(GetDlgItem(dialog, id));
+    Headless().Click(centre.x, centre.y, 0, afterMs);
+    Headless().TypeText(text, afterMs + 5);
+  }
+
+  static bool Enabled(HWND dialog, std::int16_t id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+  static std::string FieldText(HWND dialog, std::int16_t id) { return TextOf(GetDlgItem(dialog, id)); }
+  static WORD DefaultId(HWND dialog) { return LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0)); }
+};
+
+TEST_F(ChangePasswordDialogTest, WithNoPasswordStoredOnlyNewAndRetypeAreOpenAndEnterMeansCancel) {
+  const std::int16_t result = RunDialog([this](HWND dialog) {
+    EXPECT_FALSE(Enabled(dialog, 104));
+    EXPECT_FALSE(Enabled(dialog, 100));
+    for (std::int16_t id : {105, 101, 106, 102}) EXPECT_TRUE(Enabled(dialog, id)) << id;
+    EXPECT_FALSE(Enabled(dialog, IDOK));
+    EXPECT_EQ(DefaultId(dialog), IDCANCEL);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 105));
+    Headless().PressKey(VK_RETURN, {}, 5);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(Profile().FileExists("control.ini"));
+}
+
+TEST_F(ChangePasswordDialogTest, TypingInNewMakesOkTheEnabledDefaultAndEmptyingItUndoesThat) {
+  RunDialog([this](HWND dialog) {
+    Headless().TypeText("m", 5);
+    Probe(30, [this, dialog] {
+      EXPECT_TRUE(Enabled(dialog, IDOK));
+      EXPECT_EQ(DefaultId(dialog), IDOK);
+      Headless().PressKey(VK_BACK, {}, 5);
+      Probe(30, [this, dialog] {
+        EXPECT_FALSE(Enabled(dialog, IDOK));
+        EXPECT_EQ(DefaultId(dialog), IDCANCEL);
+        Headless().PressKey(VK_ESCAPE, {}, 5);
+      });
+    });
+  });
+}
+
+TEST_F(ChangePasswordDialogTest, AFirstPasswordTypedTwiceIsStoredEncodedAtOnce) {
+  const std::int16_t result = RunDialog([this](HWND dialog) {
+    Headless().TypeText("Pumpkin", 5);
+    Headless().PressKey(VK_TAB, {}, 50);
+    Headless().TypeText("PUMPKIN", 55);  // letter case is not looked at
+    Headless().PressKey(VK_RETURN, {}, 100);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Ini(), "[ScreenSaver]\nPassword=" + Encoded("pumpkin") + "\n");
+  EXPECT_EQ(Ini().find("umpkin"), std::string::npos);
+}
+
+TEST_F(ChangePasswordDialogTest, WithAPasswordStoredOldComesFirstAndOkIsOpenFromTheStart) {
+  StorePassword("secret");
+  RunDialog([this](HWND dialog) {
+    EXPECT_TRUE(Enabled(dialog, 104));
+    EXPECT_TRUE(Enabled(dialog, 100));
+    for (std::int16_t id : {105, 101, 106, 102}) EXPECT_FALSE(Enabled(dialog, id)) << id;
+    EXPECT_TRUE(Enabled(dialog, IDOK));
+    EXPECT_EQ(DefaultId(dialog), IDOK);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 104));
+    EXPECT_EQ(storedPassword, Encoded("secret"));
+    Headless().PressKey(VK_ESCAPE, {}, 5);
+  });
+}
+
+TEST_F(ChangePasswordDialogTest, EmptyingOldClosesNewAndRetypeButKeepsWhatTheyHold) {
+  StorePassword("secret");
+  RunDialog([this](HWND dialog) {
+    Headless().TypeText("s", 5);
+    Probe(30, [this, dialog] {
+      for (std::int16_t id : {105, 101, 106, 102}) EXPECT_TRUE(Enabled(dialog, id)) << id;
+      TypeInto(dialog, 105, "kept", 5);
+      TypeInto(dialog, 104, "", 60);
+      Headless().PressKey(VK_BACK, {}, 80);
+      Probe(120, [this, dialog] {
+        EXPECT_EQ(FieldText(dialog, 104), "");
+        for (std::int16_t id : {105, 101, 106, 102}) EXPECT_FALSE(Enabled(dialog, id)) << id;
+        EXPECT_EQ(FieldText(dialog, 105), "kept");
+        Headless().PressKey(VK_ESCAPE, {}, 5);
+      });
+    });
+  });
+}
+
+// A wrong old password, typed or left empty: message 1006, every field
+// emptied, the focus back on Old, nothing written.
+TEST_F(ChangePasswordDialogTest, AWrongOldPasswordEmptiesAllThreeFields) {
+  for (const char* old : {"wrong", ""}) {
+    SCOPED_TRACE(old);
+    StorePassword("secret");
+    const std::string before = Ini();
+    Shown box;
+    const std::int16_t result = RunDialog([this, old, &box](HWND dialog) {
+      if (*old != '\0') Headless().TypeText(old, 5);
+      Probe(60, [this, dialog, &box] {
+        SetDlgItemText(dialog, 105, "new");
+        SetDlgItemText(dialog, 106, "new");
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);  // returns once the box is answered
+        for (std::int16_t id : {104, 105, 106}) EXPECT_EQ(FieldText(dialog, id), "") << id;
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 104));
+        Headless().PressKey(VK_ESCAPE, {}, 5);
+      });
+      Probe(80, [this, &box] {
+        box = ActiveWindowNow();
+        Headless().PressKey(VK_RETURN, {}, 5);
+      });
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(box.caption, "Change Password");
+    EXPECT_TRUE(box.Has(kWrongOld));
+    EXPECT_EQ(Ini(), before);
+  }
+}
+
+TEST_F(ChangePasswordDialogTest, NewAndRetypeThatDifferEmptyBothAndOldKeepsItsText) {
+  StorePassword("secret");
+  const std::string before = Ini();
+  Shown box;
+  RunDialog([this, &box](HWND dialog) {
+    Headless().TypeText("SECRET", 5);  // the old password in other letter case is right
+    Probe(80, [this, dialog, &box] {
+      TypeInto(dialog, 105, "moon", 5);
+      TypeInto(dialog, 106, "noon", 60);
+      Probe(150, [this, dialog, &box] {
+        Probe(20, [this, &box] {
+          box = ActiveWindowNow();
+          Headless().PressKey(VK_RETURN, {}, 5);
+        });
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(FieldText(dialog, 105), "");
+        EXPECT_EQ(FieldText(dialog, 106), "");
+        EXPECT_EQ(GetWindowTextLength(GetDlgItem(dialog, 104)), 6);
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 105));
+        Headless().PressKey(VK_ESCAPE, {}, 5);
+      });
+    });
+  });
+  EXPECT_EQ(box.caption, "Change Password");
+  EXPECT_TRUE(box.Has(kMismatch));
+  EXPECT_EQ(Ini(), before);
+}
+
+TEST_F(ChangePasswordDialogTest, ARightOldPasswordWithNewAndRetypeEmptyRemovesThePassword) {
+  StorePassword("secret");
+  Profile().WriteFile("control.ini", Ini() + "[ScreenSaver.Gourdlight]\r\nPWProtected=1\r\n");
+  const std::int16_t result = RunDialog([this](HWND dialog) {
+    Headless().TypeText("secret", 5);
+    Headless().PressKey(VK_RETURN, {}, 60);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Ini(), "[ScreenSaver]\r\nPassword=\r\n[ScreenSaver.Gourdlight]\r\nPWProtected=1\r\n");
+
+  // The saver's prompt, over a window of the program as over the saver's,
+  // now takes an empty field.
+  WNDCLASS windowClass{};
+  windowClass.lpfnWndProc = &DefWindowProc;
+  windowClass.hInstance = instanceHandle;
+  windowClass.lpszClassName = "PromptOwner";
+  ASSERT_NE(RegisterClass(&windowClass), 0);
+  const HWND owner =
+      CreateWindow("PromptOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, instanceHandle, nullptr);
+  ASSERT_NE(owner, 0);
+  Probe(50, [this] {
+    EXPECT_EQ(ActiveWindowNow().caption, "Gourdlight");  // the prompt is up
+    Headless().PressKey(VK_RETURN, {}, 5);
+  });
+  EXPECT_EQ(AskForPassword(owner), 1);
+}
+
+TEST_F(ChangePasswordDialogTest, AChangedPasswordIsStoredAsTheNewOneEncoded) {
+  StorePassword("secret");
+  const std::int16_t result = RunDialog([this](HWND dialog) {
+    Headless().TypeText("secret", 5);
+    Probe(80, [this, dialog] {
+      TypeInto(dialog, 105, "Lantern", 5);
+      TypeInto(dialog, 106, "lantern", 70);
+      Headless().PressKey(VK_RETURN, {}, 150);
+    });
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Ini(), "[ScreenSaver]\r\nPassword=" + Encoded("LANTERN") + "\r\n");
+}
+
+TEST_F(ChangePasswordDialogTest, EachFieldRefusesTheTwentyFirstCharacter) {
+  StorePassword("secret");
+  const std::string typed(25, 'x');
+  RunDialog([this, typed](HWND dialog) {
+    Headless().TypeText(typed, 5);
+    Probe(200, [this, dialog, typed] {
+      TypeInto(dialog, 105, typed, 5);
+      TypeInto(dialog, 106, typed, 200);
+      Probe(400, [this, dialog] {
+        for (std::int16_t id : {104, 105, 106}) EXPECT_EQ(GetWindowTextLength(GetDlgItem(dialog, id)), 20) << id;
+        Headless().PressKey(VK_ESCAPE, {}, 5);
+      });
+    });
+  });
+}
+
+TEST_F(ChangePasswordDialogTest, HelpOpensTopic9000AndEveryEndTellsHelpToQuit) {
+  RunDialog([this](HWND dialog) {
+    const POINT help = CentreOf(GetDlgItem(dialog, 109));
+    Headless().Click(help.x, help.y, 0, 5);
+    Probe(40, [dialog] {
+      EXPECT_NE(helpStarted, 0);
+      EXPECT_NE(platform::user::HelpWindowForTesting(), 0);
+      EXPECT_TRUE(IsWindow(dialog));  // the dialog stays open
+      SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+  });
+  EXPECT_EQ(platform::user::HelpWindowForTesting(), 0);
+
+  // A later run ends help too, though it never started it itself: the flag
+  // is still up from the run before.
+  ASSERT_NE(WinHelp(0, "control.hlp", HELP_CONTEXT, 9000), 0);
+  ASSERT_NE(platform::user::HelpWindowForTesting(), 0);
+  RunDialog([this](HWND dialog) {
+    Headless().TypeText("gourd", 5);
+    Headless().PressKey(VK_TAB, {}, 40);
+    Headless().TypeText("gourd", 45);
+    Probe(100, [dialog] { SendMessage(dialog, WM_COMMAND, IDOK, 0); });
+  });
+  EXPECT_EQ(platform::user::HelpWindowForTesting(), 0);
+}
+
+TEST_F(ChangePasswordDialogTest, HelpThatCannotStartSaysSoUnderTheDisplayName) {
+  lstrcpy(saverStrings.helpFileName, "absent.hlp");  // no such help file
+  Shown box;
+  RunDialog([this, &box](HWND dialog) {
+    PostMessage(dialog, HelpMessage, 0, 0);  // what F1 posts
+    Probe(30, [this, dialog, &box] {
+      box = ActiveWindowNow();
+      Headless().PressKey(VK_RETURN, {}, 5);
+      Probe(30, [dialog] {
+        EXPECT_EQ(GetActiveWindow(), dialog);
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+      });
+    });
+  });
+  EXPECT_EQ(helpStarted, 0);
+  EXPECT_EQ(box.caption, "Gourdlight");
+  EXPECT_TRUE(box.Has(kNoHelp));
+}
+
+// The real path: the entry procedure's hook, the configuration dialog, its
+// Set Password button, and F1 typed in the change-password dialog.
+TEST_F(ChangePasswordDialogTest, F1InItReachesItAndNotTheConfigurationDialog) {
+  WriteIni("[ScreenSaver.Gourdlight]\r\nPWProtected=1\r\n");
+  std::string activeAfterF1;
+  bool helpShown = false;
+  Probe(10, [this, &activeAfterF1, &helpShown] {
+    const HWND configuration = GetActiveWindow();
+    const POINT button = CentreOf(GetDlgItem(configuration, 109));
+    Headless().Click(button.x, button.y, 0, 5);
+    Probe(40, [this, configuration, &activeAfterF1, &helpShown] {
+      const HWND change = GetActiveWindow();
+      ASSERT_EQ(TextOf(change), "Change Password");
+      Headless().PressKey(VK_F1, {}, 5);
+      Probe(40, [configuration, change, &activeAfterF1, &helpShown] {
+        activeAfterF1 = TextOf(GetActiveWindow());
+        helpShown = platform::user::HelpWindowForTesting() != 0 && helpStarted != 0;
+        SendMessage(change, WM_COMMAND, IDCANCEL, 0);
+        PostMessage(configuration, WM_COMMAND, IDCANCEL, 0);
+      });
+    });
+  });
+  EXPECT_EQ(WinMain(platform::kProgramInstance, 0, "/c", 1), 1);
+  EXPECT_TRUE(helpShown);
+  EXPECT_NE(activeAfterF1, "Gourdlight");  // no placeholder box from the configuration dialog
+  EXPECT_EQ(platform::user::HelpWindowForTesting(), 0);
+}
+
+}  // namespace
+}  // namespace gourdlight::testing
