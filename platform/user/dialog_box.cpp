@@ -43,6 +43,10 @@ std::int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner,
     if (disableOwner) EnableWindow(ownerTop, TRUE);
     return -1;
   }
+  // A modal dialog is shown whether or not its template asks for WS_VISIBLE,
+  // as the old DialogBox showed it, unless it ended while being initialised.
+  if (DialogState* state = DialogStateOf(dialog); state != nullptr && !state->ended && !IsWindowVisible(dialog))
+    ShowWindow(dialog, SW_SHOWNORMAL);
   int exitCode = 0;
   const bool ended = platform::user::RunModalLoop(dialog, MSGF_DIALOGBOX, exitCode);
   std::int16_t result = 0;
