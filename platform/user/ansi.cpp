@@ -124,24 +124,24 @@ class Output {
   int length_ = 0;
 };
 
-struct FieldSpec {
+struct FieldFormat {
   bool leftAlign = false;
   bool zeroPad = false;
   int width = 0;
 };
 
 // Writes `body` (length `length`, after an optional sign) padded to the field.
-void PutField(Output& out, const FieldSpec& spec, bool negative, const char* body, int length) {
+void PutField(Output& out, const FieldFormat& field, bool negative, const char* body, int length) {
   const int total = length + (negative ? 1 : 0);
-  const int padding = spec.width > total ? spec.width - total : 0;
-  if (!spec.leftAlign && !spec.zeroPad) out.Pad(' ', padding);
+  const int padding = field.width > total ? field.width - total : 0;
+  if (!field.leftAlign && !field.zeroPad) out.Pad(' ', padding);
   if (negative) out.Put('-');
-  if (!spec.leftAlign && spec.zeroPad) out.Pad('0', padding);
+  if (!field.leftAlign && field.zeroPad) out.Pad('0', padding);
   for (int i = 0; i < length; ++i) out.Put(body[i]);
-  if (spec.leftAlign) out.Pad(' ', padding);
+  if (field.leftAlign) out.Pad(' ', padding);
 }
 
-void PutNumber(Output& out, const FieldSpec& spec, bool negative, std::uint32_t magnitude, unsigned base,
+void PutNumber(Output& out, const FieldFormat& field, bool negative, std::uint32_t magnitude, unsigned base,
                bool upperDigits) {
   const char* digits = upperDigits ? "0123456789ABCDEF" : "0123456789abcdef";
   char reversed[12];
@@ -152,7 +152,7 @@ void PutNumber(Output& out, const FieldSpec& spec, bool negative, std::uint32_t 
   } while (magnitude != 0);
   char body[12];
   for (int i = 0; i < length; ++i) body[i] = reversed[length - 1 - i];
-  PutField(out, spec, negative, body, length);
+  PutField(out, field, negative, body, length);
 }
 
 }  // namespace
@@ -172,19 +172,19 @@ std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
       continue;
     }
     const char* start = p++;
-    FieldSpec spec;
+    FieldFormat field;
     for (;; ++p) {
       if (*p == '-') {
-        spec.leftAlign = true;
+        field.leftAlign = true;
       } else if (*p == '0') {
-        spec.zeroPad = true;
+        field.zeroPad = true;
       } else {
         break;
       }
     }
     while (*p >= '0' && *p <= '9') {
       // Widths beyond the output limit pad no further than the limit anyway.
-      if (spec.width < kWsprintfLimit) spec.width = spec.width * 10 + (*p - '0');
+      if (field.width < kWsprintfLimit) field.width = field.width * 10 + (*p - '0');
       ++p;
     }
     bool isLong = false;
@@ -201,7 +201,7 @@ std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
         // The magnitude of the most negative LONG still fits in 32 unsigned bits.
         const std::uint32_t magnitude =
             negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-        PutNumber(out, spec, negative, magnitude, 10, false);
+        PutNumber(out, field, negative, magnitude, 10, false);
         break;
       }
       case 'u':
@@ -209,12 +209,12 @@ std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
       case 'X': {
         const unsigned raw = va_arg(args, unsigned);
         const std::uint32_t value = isLong ? static_cast<std::uint32_t>(raw) : static_cast<std::uint16_t>(raw);
-        PutNumber(out, spec, false, value, *p == 'u' ? 10 : 16, *p == 'X');
+        PutNumber(out, field, false, value, *p == 'u' ? 10 : 16, *p == 'X');
         break;
       }
       case 'c': {
         const char c = static_cast<char>(va_arg(args, int));
-        PutField(out, spec, false, &c, 1);
+        PutField(out, field, false, &c, 1);
         break;
       }
       case 's': {
@@ -222,7 +222,7 @@ std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
         if (text == nullptr) text = "";
         int length = 0;
         while (text[length] != '\0' && length < kWsprintfLimit) ++length;
-        PutField(out, spec, false, text, length);
+        PutField(out, field, false, text, length);
         break;
       }
       case '%':
