@@ -22,12 +22,29 @@ struct DCEntry {
 
 struct DCTable {
   std::vector<DCEntry> entries = std::vector<DCEntry>(kDCSlots);
+  // The slots in use, so that a search over live contexts does not walk the
+  // whole table; reserved up front, so that GetDC on every tick allocates nothing.
+  std::vector<int> liveSlots;
   int nextSlot = 1;
+  DCTable() { liveSlots.reserve(kDCSlots); }
 };
 
 DCTable& Table() {
   static DCTable table;
   return table;
+}
+
+void Free(int slot) {
+  DCTable& table = Table();
+  table.entries[slot] = DCEntry{};
+  auto& live = table.liveSlots;
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    if (live[i] == slot) {
+      live[i] = live.back();
+      live.pop_back();
+      break;
+    }
+  }
 }
 
 DCEntry* EntryOf(HDC dc) {
@@ -55,6 +72,7 @@ HDC AllocateDC(const DeviceContext& record, bool screen) {
       entry.screen = screen;
       entry.record = record;
       entry.saved.clear();
+      table.liveSlots.push_back(slot);
       return static_cast<HDC>(kFirstDCHandle + slot);
     }
   }
@@ -92,7 +110,7 @@ HDC CreateScreenDC() { return AllocateDC(FreshRecord(), true); }
 void ReleaseTargetDC(HDC dc) {
   DCEntry* entry = EntryOf(dc);
   if (entry == nullptr || entry->record.isMemory) return;
-  *entry = DCEntry{};
+  Free(dc - kFirstDCHandle);
 }
 
 HDC CreateTargetDC(const PixelTarget& target, int originX, int originY, const ClipBox& clip, HWND window) {
@@ -113,8 +131,9 @@ HWND WindowFromDC(HDC dc) {
 
 bool IsSelectedAnywhere(HGDIOBJ object) {
   if (object == 0) return false;
-  for (const DCEntry& entry : Table().entries) {
-    if (!entry.live) continue;
+  DCTable& table = Table();
+  for (int slot : table.liveSlots) {
+    const DCEntry& entry = table.entries[slot];
     if (Holds(entry.record, object)) return true;
     for (const DeviceContext& state : entry.saved) {
       if (Holds(state, object)) return true;
@@ -126,9 +145,8 @@ bool IsSelectedAnywhere(HGDIOBJ object) {
 HDC DCHoldingBitmap(HBITMAP bitmap) {
   if (bitmap == 0) return 0;
   DCTable& table = Table();
-  for (int slot = 1; slot < kDCSlots; ++slot) {
+  for (int slot : table.liveSlots) {
     const DCEntry& entry = table.entries[slot];
-    if (!entry.live) continue;
     bool holds = entry.record.bitmap == bitmap;
     for (const DeviceContext& state : entry.saved) holds = holds || state.bitmap == bitmap;
     if (holds) return static_cast<HDC>(kFirstDCHandle + slot);
@@ -153,7 +171,7 @@ HDC CreateCompatibleDC(HDC dc) {
 BOOL DeleteDC(HDC dc) {
   platform::gdi::DCEntry* entry = platform::gdi::EntryOf(dc);
   if (entry == nullptr || !entry->record.isMemory) return FALSE;
-  *entry = platform::gdi::DCEntry{};
+  platform::gdi::Free(dc - platform::gdi::kFirstDCHandle);
   return TRUE;
 }
 
