@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/controls/controls.h"
 #include "platform/user/dialog_manager.h"
 #include "platform/user/user.h"
 #include "tests/platform/dialog_test_support.h"
@@ -198,6 +199,42 @@ TEST_F(EditControl, PasswordShowsAStarPerCharacterAndTheCaretBlinks) {
   EXPECT_GT(counts[0], counts[1]);   // the caret's pixels are gone
   EXPECT_EQ(counts[1], counts[2]);   // other letters, the same stars
   EXPECT_GT(counts[1], 0);
+}
+
+// An edit box made directly in a window, not from a template.
+TEST_F(EditControl, MouseClicksDragsAndDoubleClicksSelect) {
+  platform::user::EnsureSystemClasses();
+  const HWND edit = CreateWindow("EDIT", "hello big world", WS_CHILD | WS_VISIBLE | WS_BORDER, 100, 100, 300, 20,
+                                 owner_, static_cast<HMENU>(55), platform::kProgramInstance, nullptr);
+  ASSERT_NE(edit, 0);
+  RunUntilIdle();
+  // Screen x of the boundary before character `i`.
+  auto boundary = [&](int i) {
+    const HDC dc = GetDC(edit);
+    SelectObject(dc, static_cast<HFONT>(SendMessage(edit, WM_GETFONT, 0, 0)));
+    const int width = LOWORD(GetTextExtent(dc, "hello big world", static_cast<std::int16_t>(i)));
+    ReleaseDC(edit, dc);
+    POINT origin{0, 0};
+    ClientToScreen(edit, &origin);
+    return origin.x + 2 + width;
+  };
+  const int y = 110;
+  auto selection = [&] {
+    const LRESULT sel = SendMessage(edit, EM_GETSEL, 0, 0);
+    return std::make_pair(static_cast<int>(LOWORD(sel)), static_cast<int>(HIWORD(sel)));
+  };
+  Headless().Click(boundary(6) + 1, y, 0, 10);
+  PumpMessagesFor(20);
+  EXPECT_EQ(selection(), std::make_pair(6, 6));
+  Headless().ButtonDown(boundary(2), y, 0, 10);
+  Headless().MoveMouse(boundary(9), y, 20);
+  Headless().ButtonUp(boundary(9), y, 0, 30);
+  PumpMessagesFor(40);
+  EXPECT_EQ(selection(), std::make_pair(2, 9));
+  Headless().Click(boundary(11), y, 0, 600);  // well after, so not a double click
+  Headless().Click(boundary(11), y, 0, 650);
+  PumpMessagesFor(700);
+  EXPECT_EQ(selection(), std::make_pair(10, 15));  // the word "world"
 }
 
 }  // namespace

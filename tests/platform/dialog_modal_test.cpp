@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "platform/kernel/module_resources.h"
 #include "platform/user/user.h"
+#include "resources/program_resources.h"
 #include "tests/platform/dialog_test_support.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"
@@ -36,6 +38,34 @@ TEST_F(DialogModal, MissingOrMalformedTemplateGivesMinusOne) {
   EXPECT_EQ(DialogBox(platform::kProgramInstance, "NOSUCH", 0, NoProcedureAtAll), -1);
   EXPECT_EQ(DialogBox(0x0200, MAKEINTRESOURCE(2001), owner_, NoProcedureAtAll), -1);
   // The owner is left enabled and nothing is left on the screen.
+  EXPECT_TRUE(IsWindowEnabled(owner_));
+  EXPECT_EQ(GetWindow(owner_, GW_HWNDFIRST), GetWindow(owner_, GW_HWNDLAST));
+}
+
+// Templates that parse but cannot be built, or do not parse: installed as
+// the module's only dialogs for the length of the test.
+TEST_F(DialogModal, TemplatesThatCannotBeBuiltGiveMinusOne) {
+  static const char kUnknownClass[] =
+      "DIALOG 0 0 100 50\nSTYLE WS_POPUP|WS_CAPTION\nCAPTION \"x\"\n"
+      "CONTROL 1 BUTTON \"OK\" WS_CHILD|WS_VISIBLE|BS_PUSHBUTTON 4 4 40 14\n"
+      "CONTROL 2 NOSUCHCLASS \"\" WS_CHILD|WS_VISIBLE 4 20 40 14\n";
+  static const char kMalformed[] = "DIALOG 0 0 100\n";
+  const platform::EmbeddedResource table[] = {
+      {RT_DIALOG_ID, 1, "", reinterpret_cast<const std::byte*>(kUnknownClass), sizeof kUnknownClass - 1},
+      {RT_DIALOG_ID, 2, "", reinterpret_cast<const std::byte*>(kMalformed), sizeof kMalformed - 1},
+  };
+  platform::InstallModuleResources(table);
+  int initDialogs = 0;
+  Rec().onInit = [&](HWND, HWND) {
+    ++initDialogs;
+    return TRUE;
+  };
+  const std::int16_t unknownClass = RunDialog(1, owner_);
+  const std::int16_t malformed = RunDialog(2, owner_);
+  gourdlight::InstallProgramResources();
+  EXPECT_EQ(unknownClass, -1);
+  EXPECT_EQ(malformed, -1);
+  EXPECT_EQ(initDialogs, 0);
   EXPECT_TRUE(IsWindowEnabled(owner_));
   EXPECT_EQ(GetWindow(owner_, GW_HWNDFIRST), GetWindow(owner_, GW_HWNDLAST));
 }
