@@ -27,6 +27,9 @@ void BlitTransparent(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceB
                      std::int16_t y, const std::uint8_t* spritePixels, const BITMAPINFOHEADER* spriteInfo,
                      BYTE key) {
   if (surfaceInfo == nullptr || surfaceBits == nullptr || spritePixels == nullptr || spriteInfo == nullptr) return;
+  // Both images must be 8 bits a pixel: a row of another depth is not width
+  // bytes long, and copying width bytes from it would run past its end.
+  if (surfaceInfo->biBitCount != 8 || spriteInfo->biBitCount != 8) return;
   std::int16_t spriteWidth = Low16(spriteInfo->biWidth);
   std::int16_t spriteHeight = Low16(spriteInfo->biHeight);
   RECT spriteRect{x, y, Low16(x + spriteWidth), Low16(y + spriteHeight)};

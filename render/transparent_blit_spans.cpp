@@ -80,6 +80,7 @@ bool BuildSpriteSpans(SpriteSpans& spans, const void* dib, const BITMAPINFOHEADE
 void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, std::int16_t x, std::int16_t y,
                const std::uint8_t* spritePixels, const SpriteSpans& spans) {
   if (surfaceInfo == nullptr || surfaceBits == nullptr || spritePixels == nullptr || spans.dib == nullptr) return;
+  if (surfaceInfo->biBitCount != 8) return;
   // The clip of BlitTransparent, in the same 16-bit terms.
   std::int16_t right = Low16(x + spans.width);
   std::int16_t bottom = Low16(y + spans.height);

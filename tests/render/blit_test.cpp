@@ -177,6 +177,23 @@ TEST(RowCopier, ZeroWidthWritesNothingAndStepsMayRunBackwards) {
   for (int i = 0; i < 12; ++i) EXPECT_EQ(destination[i], expected[i]) << i;
 }
 
+TEST(RowCopier, ImagesOfOtherDepthsAreNotCopied) {
+  struct Case {
+    WORD surfaceBits, spriteBits;
+  };
+  const Case cases[] = {{8, 1}, {8, 4}, {8, 24}, {24, 8}, {1, 8}};
+  for (const Case& c : cases) {
+    Dib sprite(100, 100);
+    std::fill(sprite.Pixels(), sprite.Pixels() + sprite.stride * 100, 7);
+    Dib surface(50, 50);
+    sprite.Info()->biBitCount = c.spriteBits;
+    surface.Info()->biBitCount = c.surfaceBits;
+    std::vector<std::uint8_t> before = surface.block;
+    BlitTransparent(surface.Info(), surface.Pixels(), 0, 0, sprite.Pixels(), sprite.Info(), kKey);
+    EXPECT_EQ(surface.block, before) << c.surfaceBits << "/" << c.spriteBits;
+  }
+}
+
 TEST(RowCopier, StrideFollowsTheSixteenBitRule) {
   struct Case {
     LONG width;
