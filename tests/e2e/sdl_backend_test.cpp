@@ -247,10 +247,37 @@ TEST_F(SdlBackendOnDisplay, FullScreenWindowCoversTheDisplayAndAKeyEndsIt) {
     EXPECT_EQ(shot.CountOf(kDemoBands[band], 0, top, shot.width, bottom), shot.width * (bottom - top))
         << "band " << band;
   }
+  // The pointer over it shows no cursor.
+  ASSERT_TRUE(MoveMouse(*display_, shot.width / 2, shot.height / 2));
+  bool hidden = false;
+  if (CursorLooksHidden(*display_, &hidden)) {
+    EXPECT_TRUE(hidden);
+  } else {
+    ADD_FAILURE() << "the server's cursor image cannot be read (no XFIXES)";
+  }
   ASSERT_TRUE(SendKeys(*display_, window, {"space"}));
   int code = -1;
   ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
   EXPECT_EQ(code, 0) << demo->Errors();
+}
+
+TEST_F(SdlBackendOnDisplay, StoppedAndContinuedItRunsOnAndAKeyStillEndsIt) {
+  std::unique_ptr<Process> demo = StartDemo("fullscreen");
+  ASSERT_TRUE(demo);
+  const std::string window = WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs);
+  ASSERT_FALSE(window.empty());
+  demo->Signal(SIGSTOP);
+  // A key pressed while it is stopped waits in the server for it.
+  ASSERT_TRUE(RunTool({"xdotool", "key", "space"}, *display_));
+  EXPECT_TRUE(demo->Running());
+  demo->Signal(SIGCONT);
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 0) << demo->Errors();
+  const std::vector<LoggedEvent> events = EventsIn(demo->Output());
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().kind, "KeyDown");
+  EXPECT_EQ(events.back()["vk"], 0x20);
 }
 
 TEST_F(SdlBackendOnDisplay, ScaledScreenShowsEachPixelAsABlockAndDividesInput) {

@@ -5,6 +5,8 @@
 #include "xvfb_harness.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <png.h>
 #include <poll.h>
@@ -343,6 +345,28 @@ bool OthersCanGrab(const XDisplay& display, bool* keyboard, bool* pointer) {
                           CurrentTime) == GrabSuccess;
   XCloseDisplay(x);  // which ends any grab it got
   return true;
+}
+
+// The XFIXES library is opened at run time, so the tests need no more than
+// the libraries the program links.
+bool CursorLooksHidden(const XDisplay& display, bool* hidden) {
+  void* library = dlopen("libXfixes.so.3", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return false;
+  using GetCursorImage = XFixesCursorImage* (*)(Display*);
+  const auto getCursorImage = reinterpret_cast<GetCursorImage>(dlsym(library, "XFixesGetCursorImage"));
+  Display* x = getCursorImage != nullptr ? OpenDisplay(display.Name()) : nullptr;
+  XFixesCursorImage* image = x != nullptr ? getCursorImage(x) : nullptr;
+  if (image != nullptr) {
+    bool transparent = true;
+    for (std::size_t i = 0; i < std::size_t{image->width} * image->height; ++i) {
+      transparent = transparent && (image->pixels[i] >> 24) == 0;  // alpha in the top byte
+    }
+    *hidden = transparent;
+    XFree(image);
+  }
+  if (x != nullptr) XCloseDisplay(x);
+  dlclose(library);
+  return image != nullptr;
 }
 
 std::unique_ptr<KeyboardGrab> KeyboardGrab::Take(const XDisplay& display) {

@@ -123,6 +123,10 @@ bool SendCloseRequest(const XDisplay& display, const std::string& window);
 // (it lets go at once).  False when the display cannot be opened.
 bool OthersCanGrab(const XDisplay& display, bool* keyboard, bool* pointer);
 
+// Whether the cursor the server shows now is fully transparent.  False
+// when it cannot tell (no XFIXES extension or library).
+bool CursorLooksHidden(const XDisplay& display, bool* hidden);
+
 // The keyboard held by the test itself, as another program would hold it.
 class KeyboardGrab {
  public:
