@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -266,6 +268,23 @@ TEST_F(TextTarget, DrawTextClipsToItsRectangle) {
   EXPECT_GE(ink.left, 30);
   EXPECT_LT(ink.right, 60);
   EXPECT_LT(ink.bottom, 24);
+}
+
+// With no font at all the process ends with one line on stderr.  The check
+// runs in a fresh process with a font configuration that names no fonts.
+TEST(TextDeathTest, NoFontIsAProcessLevelFailure) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string config = ::testing::TempDir() + "gourdlight-no-fonts.conf";
+  if (FILE* file = std::fopen(config.c_str(), "w")) {
+    std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", file);
+    std::fclose(file);
+  }
+  EXPECT_EXIT(
+      {
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        platform::gdi::FaceFor(9, true);
+      },
+      ::testing::ExitedWithCode(1), "no sans-serif TrueType font");
 }
 
 }  // namespace
