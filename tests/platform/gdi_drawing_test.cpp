@@ -71,7 +71,9 @@ TEST(GdiDrawing, DrawingAtExtremeCoordinatesStaysOnTheTarget) {
     for (int y = 0; y < 12; ++y) {
       for (int x = 0; x < 12; ++x) {
         bool onTarget = x >= 3 && x < 9 && y >= 3 && y < 9;
-        if (!onTarget) EXPECT_EQ(buffer[y * 12 + x], 0xABCDEFu) << x << "," << y;
+        if (!onTarget) {
+          EXPECT_EQ(buffer[y * 12 + x], 0xABCDEFu) << x << "," << y;
+        }
       }
     }
     platform::gdi::ReleaseTargetDC(dc);

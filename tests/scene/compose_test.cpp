@@ -22,22 +22,6 @@ namespace {
 
 using platform::wing::Recommendation;
 
-struct Scene {
-  Hopper lanterns[kMaxLanterns];
-  Hopper pumpkins[kMaxPumpkins];
-  Flyer witches[kMaxWitches];
-  std::uint32_t generator;
-};
-
-Scene Snapshot() {
-  Scene scene;
-  std::memcpy(scene.lanterns, lanterns, sizeof lanterns);
-  std::memcpy(scene.pumpkins, pumpkins, sizeof pumpkins);
-  std::memcpy(scene.witches, witches, sizeof witches);
-  scene.generator = scene::GeneratorState();
-  return scene;
-}
-
 std::size_t SurfaceBytes() {
   std::int32_t rows = offscreenSurface.info.header.biHeight;
   return static_cast<std::size_t>(DibStride(&offscreenSurface.info.header)) * static_cast<std::size_t>(rows < 0 ? -rows : rows);

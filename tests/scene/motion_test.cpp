@@ -39,7 +39,9 @@ TEST_F(Motion, TheLanternFromRowMinus23BouncesForEverWithTheSameArc) {
     if (lantern.y == 668 && lantern.dy < 0) {
       bounceTicks.push_back(tick);
       EXPECT_EQ(lantern.x, x) << "no sideways move on bounce tick " << tick;
-      if (bounceTicks.size() == 1) EXPECT_EQ(lantern.dy, -37);
+      if (bounceTicks.size() == 1) {
+        EXPECT_EQ(lantern.dy, -37);
+      }
     } else {
       EXPECT_EQ(lantern.x, x + 6) << tick;
     }
