@@ -1,0 +1,239 @@
+// The configure modes on a real X display, used as a person would: the
+// program is started with "/c" (or with no argument) on a control.ini that
+// other programs share, the dialog is typed at and clicked, and the file is
+// read afterwards.  A password set through the dialog is then typed into the
+// running saver's prompt.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "xvfb_harness.h"
+
+namespace gourdlight::e2e {
+namespace {
+
+constexpr int kTimeoutMs = 15000;
+constexpr std::uint32_t kDialogFace = 0xC0C0C0;
+
+// Dialog 2003 is 391 x 266 dialog units; clicks are aimed through the scale
+// the window really has.
+constexpr double kDialogWidthUnits = 391.0;
+constexpr double kDialogHeightUnits = 266.0;
+
+// A control.ini as the desktop leaves it: CRLF lines, comments, sections of
+// other programs and the shared screen-saver section.
+const std::string kPrefilled =
+    "; desktop settings, do not edit by hand\r\n"
+    "[MMCPL]\r\n"
+    "NumApps=14\r\n"
+    "\r\n"
+    "[Patterns]\r\n"
+    "(None)=(None)\r\n"
+    "Boxes=127 65 65 65 65 65 127 0\r\n"
+    "\r\n"
+    "[ScreenSaver]\r\n"
+    "; the password every saver shares\r\n"
+    "Password=\r\n"
+    "\r\n"
+    "[ScreenSaver.Marquee]\r\n"
+    "Font=Times New Roman\r\n"
+    "Speed=7\r\n";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// The non-blank lines of a text, without their line ends.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// What the value of `key` in `section` is, or "<missing>".
+std::string ValueOf(const std::string& text, const std::string& section, const std::string& key) {
+  bool inSection = false;
+  for (const std::string& line : LinesOf(text)) {
+    if (line.front() == '[') {
+      inSection = line == "[" + section + "]";
+    } else if (inSection && line.rfind(key + "=", 0) == 0) {
+      return line.substr(key.size() + 1);
+    }
+  }
+  return "<missing>";
+}
+
+class ConfigureOnDisplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    display_ = XDisplay::Shared(&why);
+    if (!display_) GTEST_SKIP() << why;
+    home_ = MakeTempDirectory();
+    ASSERT_FALSE(home_.empty());
+    iniPath_ = home_ + "/control.ini";
+  }
+
+  std::unique_ptr<Process> Start(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{GOURDLIGHT_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return Process::Start(argv, {"GOURDLIGHT_HOME=" + home_}, *display_);
+  }
+
+  // Waits for the configuration dialog's window and measures it.
+  std::string WaitForDialog(Process& program) {
+    const std::string window = WaitForWindow(*display_, "Gourdlight", kTimeoutMs);
+    EXPECT_FALSE(window.empty()) << "no dialog window; stderr: " << program.Errors();
+    if (!window.empty()) EXPECT_TRUE(WindowGeometry(*display_, window, &x_, &y_, &width_, &height_));
+    return window;
+  }
+
+  // Clicks at dialog units (x, y) of the dialog window.
+  void ClickAt(double unitX, double unitY) {
+    const int px = x_ + static_cast<int>(unitX * width_ / kDialogWidthUnits);
+    const int py = y_ + static_cast<int>(unitY * height_ / kDialogHeightUnits);
+    ASSERT_TRUE(MoveMouse(*display_, px, py));
+    ASSERT_TRUE(Click(*display_, 1));
+  }
+
+  std::string Screenshot(const std::string& name) {
+    const std::string path = std::string(GOURDLIGHT_SOURCE_DIR) + "/docs/" + name;
+    EXPECT_TRUE(TakeScreenshot(*display_, path));
+    return path;
+  }
+
+  // How much of the middle of the screen shows the grey of a dialog.
+  int DialogFaceInMiddle() {
+    Image shot;
+    if (!TakeScreenshot(*display_, home_ + "/shot.png", &shot)) return -1;
+    return shot.CountOf(kDialogFace, shot.width / 4, shot.height / 4, shot.width * 3 / 4, shot.height * 3 / 4);
+  }
+
+  std::unique_ptr<XDisplay> display_;
+  std::string home_;
+  std::string iniPath_;
+  int x_ = 0;
+  int y_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+TEST_F(ConfigureOnDisplay, OkWritesTheNineKeysAfterTheOtherLinesUntouched) {
+  WriteFile(iniPath_, kPrefilled);
+  auto program = Start({"/c"});
+  ASSERT_TRUE(program);
+  const std::string window = WaitForDialog(*program);
+  ASSERT_FALSE(window.empty());
+  Screenshot("config.png");
+
+  // The focus starts in the refresh box: a new period is typed over the
+  // selected default.  Tab then reaches the protection box (Space turns it
+  // on), the now enabled Set Password button and the jack-o-lantern count
+  // bar, where three line steps and one page step add 30 and 100.
+  ASSERT_TRUE(SendKeys(*display_, window, {"ctrl+a", "BackSpace"}));
+  ASSERT_TRUE(TypeText(*display_, window, "75"));
+  ASSERT_TRUE(SendKeys(*display_, window, {"Tab", "space", "Tab", "Tab", "Right", "Right", "Right", "Next"}));
+  // The moon: a click on "Large".
+  ClickAt(347 + 17, 97 + 5);
+  ASSERT_TRUE(SendKeys(*display_, window, {"Return"}));
+
+  int code = -1;
+  ASSERT_TRUE(program->WaitForExit(kTimeoutMs, &code)) << program->Errors();
+  EXPECT_EQ(code, 1);
+
+  const std::string after = ReadFile(iniPath_);
+  ASSERT_EQ(after.compare(0, kPrefilled.size(), kPrefilled), 0) << "the foreign lines changed:\n" << after;
+  const std::vector<std::string> added = LinesOf(after.substr(kPrefilled.size()));
+  const std::vector<std::string> expected{
+      "[ScreenSaver.Gourdlight]", "Refresh Speed=75", "Jack-O-Lanterns=150", "Lanterns Energy=0",
+      "Pumpkins=20",              "Pumpkins Energy=0", "Harvest Moon=3",     "Witches=1",
+      "Witch Frequency=1000",     "PWProtected=1",
+  };
+  EXPECT_EQ(added, expected) << after;
+}
+
+TEST_F(ConfigureOnDisplay, PasswordSetInTheDialogUnlocksTheSaver) {
+  WriteFile(iniPath_, kPrefilled);
+  auto configure = Start({"/c"});
+  ASSERT_TRUE(configure);
+  const std::string window = WaitForDialog(*configure);
+  ASSERT_FALSE(window.empty());
+
+  // Alt+P turns protection on, Alt+S opens the change-password dialog in
+  // first-password mode with the focus on New.
+  ASSERT_TRUE(SendKeys(*display_, window, {"alt+p", "alt+s"}));
+  ASSERT_TRUE(TypeText(*display_, window, "Pumpkin"));
+  ASSERT_TRUE(SendKeys(*display_, window, {"Tab"}));
+  ASSERT_TRUE(TypeText(*display_, window, "pumpkin"));
+  Screenshot("config-password.png");
+  // Enter presses OK once New holds text; the focus is back on the
+  // configuration dialog's OK, and Enter presses that.
+  ASSERT_TRUE(SendKeys(*display_, window, {"Return"}));
+  ASSERT_TRUE(WaitUntil([&] { return ValueOf(ReadFile(iniPath_), "ScreenSaver", "Password") != ""; }, kTimeoutMs));
+  ASSERT_TRUE(SendKeys(*display_, window, {"Return"}));
+  int code = -1;
+  ASSERT_TRUE(configure->WaitForExit(kTimeoutMs, &code)) << configure->Errors();
+  EXPECT_EQ(code, 1);
+
+  const std::string after = ReadFile(iniPath_);
+  const std::string stored = ValueOf(after, "ScreenSaver", "Password");
+  EXPECT_EQ(stored.size(), 7u);
+  EXPECT_EQ(stored.find("umpkin"), std::string::npos) << "the password is stored in clear";
+  EXPECT_EQ(ValueOf(after, "ScreenSaver.Gourdlight", "PWProtected"), "1");
+
+  // The saver now asks for it: a key brings up the prompt, and the password
+  // in other letter case unlocks it.
+  auto saver = Start({"/s"});
+  ASSERT_TRUE(saver);
+  std::string saverWindow;
+  // Once the night is on the screen the saver's window is the one to type at.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Image shot;
+        if (!saver->Running() || !TakeScreenshot(*display_, home_ + "/shot.png", &shot) || shot.CountColours() < 8)
+          return false;
+        std::string ids;
+        RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(saver->Pid())}, *display_, &ids);
+        saverWindow = ids.substr(0, ids.find('\n'));
+        return !saverWindow.empty();
+      },
+      kTimeoutMs, 200))
+      << saver->Errors();
+  ASSERT_TRUE(SendKeys(*display_, saverWindow, {"space"}));
+  ASSERT_TRUE(WaitUntil([&] { return DialogFaceInMiddle() > 3000; }, kTimeoutMs, 100)) << "no password prompt";
+  ASSERT_TRUE(TypeText(*display_, saverWindow, "PUMPKIN"));
+  ASSERT_TRUE(SendKeys(*display_, saverWindow, {"Return"}));
+  ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code)) << saver->Errors();
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(ConfigureOnDisplay, NoArgumentOpensTheDialogAndEscapeWritesNothing) {
+  WriteFile(iniPath_, kPrefilled);
+  auto program = Start({});
+  ASSERT_TRUE(program);
+  const std::string window = WaitForDialog(*program);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(SendKeys(*display_, window, {"Tab", "space", "Escape"}));
+  int code = -1;
+  ASSERT_TRUE(program->WaitForExit(kTimeoutMs, &code)) << program->Errors();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(ReadFile(iniPath_), kPrefilled);
+}
+
+}  // namespace
+}  // namespace gourdlight::e2e
