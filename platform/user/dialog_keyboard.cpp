@@ -164,11 +164,12 @@ void SetDialogFocus(HWND dialog, HWND control) {
   if ((DialogCodeOf(control, nullptr) & DLGC_HASSETSEL) != 0)
     SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
   SetFocus(control);
-  if (DialogState* state = DialogStateOf(dialog)) state->savedFocus = control;
+  DialogState* state = DialogStateOf(dialog);
+  if (state != nullptr) state->savedFocus = control;
   // The default button shows its border only while no other push button
   // has the focus.
-  const HWND defaultButton = GetDlgItem(dialog, DialogStateOf(dialog) ? DialogStateOf(dialog)->defaultId : IDOK);
-  if (defaultButton != 0 && (previous != control)) InvalidateRect(defaultButton, nullptr, FALSE);
+  const HWND defaultButton = GetDlgItem(dialog, state != nullptr ? state->defaultId : IDOK);
+  if (defaultButton != 0 && previous != control) InvalidateRect(defaultButton, nullptr, FALSE);
 }
 
 }  // namespace platform::user

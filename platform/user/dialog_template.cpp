@@ -133,56 +133,57 @@ bool ParseStyle(const std::string& word, DWORD& style) {
 
 bool IsText(const std::string& word) { return !word.empty() && word[0] == '"'; }
 
+bool Fail(std::string& error, const char* reason) {
+  error = reason;
+  return false;
+}
+
 bool ParseLine(LineReader& reader, const std::string& keyword, DialogTemplate& result, bool& seenDialog,
                std::string& error) {
   std::vector<std::string> words;
   std::string word;
   while (reader.Next(word, error)) words.push_back(word);
   if (!error.empty()) return false;
-  auto expect = [&](std::size_t count) {
-    if (words.size() == count) return true;
-    error = "wrong number of fields";
-    return false;
-  };
+  auto expect = [&](std::size_t count) { return words.size() == count || Fail(error, "wrong number of fields"); };
   if (keyword == "DIALOG") {
-    if (seenDialog) return error = "second DIALOG line", false;
+    if (seenDialog) return Fail(error, "second DIALOG line");
     if (!expect(4)) return false;
     if (!ParseInt16(words[0], result.x) || !ParseInt16(words[1], result.y) || !ParseInt16(words[2], result.cx) ||
         !ParseInt16(words[3], result.cy) || result.cx < 0 || result.cy < 0)
-      return error = "bad dialog rectangle", false;
+      return Fail(error, "bad dialog rectangle");
     seenDialog = true;
     return true;
   }
-  if (!seenDialog) return error = "DIALOG must come first", false;
+  if (!seenDialog) return Fail(error, "DIALOG must come first");
   if (keyword == "STYLE") {
-    if (!expect(1) || !ParseStyle(words[0], result.style)) return error = "bad style", false;
+    if (!expect(1) || !ParseStyle(words[0], result.style)) return Fail(error, "bad style");
     return true;
   }
   if (keyword == "CAPTION") {
-    if (!expect(1) || !IsText(words[0])) return error = "bad caption", false;
+    if (!expect(1) || !IsText(words[0])) return Fail(error, "bad caption");
     result.caption = words[0].substr(1);
     return true;
   }
   if (keyword == "FONT") {
     if (!expect(2) || !ParseInt16(words[0], result.pointSize) || result.pointSize <= 0 || !IsText(words[1]) ||
         words[1].size() < 2)
-      return error = "bad font", false;
+      return Fail(error, "bad font");
     result.faceName = words[1].substr(1);
     return true;
   }
   if (keyword == "CONTROL") {
     DialogItemTemplate item;
     if (!expect(8)) return false;
-    if (!ParseInt16(words[0], item.id)) return error = "bad control id", false;
-    if (IsText(words[1]) || words[1].empty()) return error = "bad class name", false;
+    if (!ParseInt16(words[0], item.id)) return Fail(error, "bad control id");
+    if (IsText(words[1]) || words[1].empty()) return Fail(error, "bad class name");
     item.className = words[1];
-    if (!IsText(words[2])) return error = "control text must be quoted", false;
+    if (!IsText(words[2])) return Fail(error, "control text must be quoted");
     item.text = words[2].substr(1);
-    if (!ParseStyle(words[3], item.style)) return error = "bad control style", false;
+    if (!ParseStyle(words[3], item.style)) return Fail(error, "bad control style");
     if (!ParseInt16(words[4], item.x) || !ParseInt16(words[5], item.y) || !ParseInt16(words[6], item.cx) ||
         !ParseInt16(words[7], item.cy) || item.cx < 0 || item.cy < 0)
-      return error = "bad control rectangle", false;
-    if (result.items.size() >= kMaxDialogItems) return error = "too many controls", false;
+      return Fail(error, "bad control rectangle");
+    if (result.items.size() >= kMaxDialogItems) return Fail(error, "too many controls");
     result.items.push_back(std::move(item));
     return true;
   }
