@@ -390,6 +390,37 @@ TEST_F(ConfigurationDialogTest, F1ThroughTheInstalledHookShowsThePlaceholder) {
   EXPECT_FALSE(Headless().ScriptExhausted());
 }
 
+// Inside the scroll bar's own drag loop the hook answers 0 and posts
+// nothing: F1 pressed while the thumb is held shows no placeholder.
+TEST_F(ConfigurationDialogTest, F1WhileAThumbIsDraggedPostsNothing) {
+  WriteIni(Section("Jack-O-Lanterns=20\r\n"));
+  bool placeholderSeen = false;
+  std::int16_t positionAfterDrag = -1;
+  Probe(10, [this, &placeholderSeen, &positionAfterDrag] {
+    const HWND dialog = GetActiveWindow();
+    RECT bar{};
+    GetWindowRect(GetDlgItem(dialog, 1008), &bar);
+    const int height = bar.bottom - bar.top;
+    const int y = (bar.top + bar.bottom) / 2;
+    // The thumb stands just right of the left arrow at position 20 of 1000.
+    const int thumbX = bar.left + height + height / 2 + 1;
+    Headless().ButtonDown(thumbX, y, 0, 5);
+    Headless().KeyDown(VK_F1, {}, 10);
+    Headless().KeyUp(VK_F1, {}, 15);
+    Headless().MoveMouse(thumbX + 60, y, 20);
+    Headless().ButtonUp(thumbX + 60, y, 0, 25);
+    Probe(80, [this, dialog, &placeholderSeen, &positionAfterDrag] {
+      placeholderSeen = GetActiveWindow() != dialog;
+      positionAfterDrag = Position(dialog, 1008);
+      if (placeholderSeen) Headless().PressKey(VK_RETURN, {}, 5);
+      Headless().PressKey(VK_ESCAPE, {}, 30);
+    });
+  });
+  EXPECT_EQ(WinMain(platform::kProgramInstance, 0, "/c", 1), 1);
+  EXPECT_FALSE(placeholderSeen);
+  EXPECT_GT(positionAfterDrag, 20);  // the drag really ran
+}
+
 const char kForeignLines[] =
     "; shared by the desktop and its savers\r\n"
     "[Desktop]\r\n"
