@@ -68,7 +68,8 @@ void PresentFullScreen(benchmark::State& state, int scale, bool vsync) {
   std::uint32_t shade = 0;
   for (auto _ : state) {
     // A different frame each time, as the saver's animation gives.
-    frame[(shade * 7919u) % frame.size()] = shade++;
+    frame[(shade * 7919u) % frame.size()] = shade;
+    ++shade;
     backend->Present(window, frame.data(), width, height, width);
     platform::InputEvent event;
     while (backend->WaitEvent(event, backend->NowMs())) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -125,7 +126,9 @@ std::unique_ptr<XDisplay> XDisplay::StartPrivate(int width, int height, std::str
     if (whyNot != nullptr) *whyNot = "Xvfb did not start";
     return nullptr;  // the destructor stops what started
   }
-  display->name_ = ":" + number.substr(0, number.find('\n'));
+  char name[16];
+  std::snprintf(name, sizeof name, ":%d", std::atoi(number.c_str()));
+  display->name_ = name;
   if (!WaitUntil([&] { return display->ReadSize(); }, kServerStartMs, 50)) {
     if (whyNot != nullptr) *whyNot = "Xvfb on " + display->name_ + " does not answer";
     return nullptr;
