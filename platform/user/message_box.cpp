@@ -26,12 +26,12 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 8;
 constexpr int kMaxTextWidth = 400;
 
-struct ButtonSpec {
+struct ButtonChoice {
   std::int16_t id;
   const char* text;
 };
 
-std::vector<ButtonSpec> ButtonsFor(UINT flags) {
+std::vector<ButtonChoice> ButtonsFor(UINT flags) {
   switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
@@ -126,7 +126,7 @@ bool MakeContents(HWND box, const Layout& layout, UINT flags, const char* text, 
   if (make("STATIC", text, SS_LEFT | SS_NOPREFIX, layout.text.left, layout.text.top,
            layout.text.right - layout.text.left, layout.text.bottom - layout.text.top, -1) == 0)
     return false;
-  const std::vector<ButtonSpec> buttons = ButtonsFor(flags);
+  const std::vector<ButtonChoice> buttons = ButtonsFor(flags);
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const DWORD style = (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
     const int x = layout.buttonsLeft + static_cast<int>(i) * (kButtonWidth + kButtonGap);
