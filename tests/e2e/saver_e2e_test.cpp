@@ -1,0 +1,298 @@
+// The real program in saver mode on an X display, used as a person would:
+// started with "/s", looked at with screenshots, typed at, clicked and
+// pressed with xdotool, and judged by what the screen shows and the exit
+// code it ends with.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "password/password_encoding.h"
+#include "xvfb_harness.h"
+
+namespace gourdlight::e2e {
+namespace {
+
+constexpr int kTimeoutMs = 15000;
+constexpr char kPassword[] = "Lantern7";
+
+// The pumpkins' skin: strong red, a green well below it and little blue.
+bool IsPumpkinOrange(std::uint32_t pixel) {
+  const int r = (pixel >> 16) & 0xFF;
+  const int g = (pixel >> 8) & 0xFF;
+  const int b = pixel & 0xFF;
+  return r >= 140 && g >= 40 && g * 4 <= r * 3 && b * 2 <= g;
+}
+
+int CountPumpkinOrange(const Image& image) {
+  int count = 0;
+  for (std::uint32_t pixel : image.pixels) count += IsPumpkinOrange(pixel) ? 1 : 0;
+  return count;
+}
+
+// The classic dialog face colour of the prompt and its notice.
+constexpr std::uint32_t kDialogFace = 0xC0C0C0;
+
+class SaverOnDisplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    display_ = XDisplay::Shared(&why);
+    if (!display_) GTEST_SKIP() << why;
+    home_ = MakeTempDirectory();
+    ASSERT_FALSE(home_.empty());
+    shots_ = MakeTempDirectory();
+  }
+
+  void TearDown() override {
+    if (saver_ && saver_->Running()) saver_->Signal(SIGKILL);
+    saver_.reset();
+    std::error_code ignored;
+    if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
+    if (!shots_.empty()) std::filesystem::remove_all(shots_, ignored);
+  }
+
+  void WriteControlIni(const std::string& text) {
+    FILE* file = std::fopen((home_ + "/control.ini").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+
+  // Protection on, with kPassword stored in its encoded form.
+  void StorePassword() {
+    char encoded[kPasswordBufferSize] = {};
+    std::strncpy(encoded, kPassword, sizeof encoded - 1);
+    EncodePassword(encoded);
+    WriteControlIni("[ScreenSaver.Gourdlight]\nPWProtected=1\n\n[ScreenSaver]\nPassword=" + std::string(encoded) +
+                    "\n");
+  }
+
+  std::unique_ptr<Process> StartSaver() {
+    return Process::Start({GOURDLIGHT_BINARY, "/s"}, {"GOURDLIGHT_HOME=" + home_}, *display_);
+  }
+
+  // Starts the saver and waits until it has covered the screen with figures.
+  void StartAndWaitForFigures() {
+    saver_ = StartSaver();
+    ASSERT_TRUE(saver_);
+    const bool figures = WaitUntil(
+        [&] {
+          Image shot;
+          return saver_->Running() && Shot("wait", &shot) && CountPumpkinOrange(shot) > 500;
+        },
+        kTimeoutMs, 200);
+    ASSERT_TRUE(figures) << "no figures on the screen; stderr: " << saver_->Errors();
+    window_ = SaverWindowId();
+    ASSERT_FALSE(window_.empty());
+  }
+
+  std::string SaverWindowId() {
+    std::string ids;
+    RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(saver_->Pid())}, *display_, &ids);
+    return ids.substr(0, ids.find('\n'));
+  }
+
+  bool Shot(const std::string& name, Image* image) {
+    return TakeScreenshot(*display_, shots_ + "/" + name + ".png", image);
+  }
+
+  // How much of the middle of the screen shows the dialog face colour.
+  int DialogFaceInMiddle() {
+    Image shot;
+    if (!Shot("middle", &shot)) return -1;
+    const int w = shot.width;
+    const int h = shot.height;
+    return shot.CountOf(kDialogFace, w / 4, h / 4, w * 3 / 4, h * 3 / 4);
+  }
+
+  bool WaitForPrompt() {
+    return WaitUntil([&] { return DialogFaceInMiddle() > 3000; }, kTimeoutMs, 100);
+  }
+
+  bool WaitForNoDialog() {
+    return WaitUntil([&] { return DialogFaceInMiddle() == 0; }, kTimeoutMs, 100);
+  }
+
+  // Keys already sent may still be on their way: a prompt or notice that
+  // shows after them is cancelled with Escape (the notice closes the prompt
+  // with it), until the screen has stayed free of dialogs for a while.
+  void SettleWithoutDialog() {
+    int quiet = 0;
+    for (int round = 0; round < 40 && quiet < 5; ++round) {
+      WaitUntil([] { return false; }, 200);
+      if (DialogFaceInMiddle() > 3000) {
+        SendKeys(*display_, window_, {"Escape"});
+        quiet = 0;
+      } else {
+        ++quiet;
+      }
+    }
+    EXPECT_EQ(DialogFaceInMiddle(), 0) << "a dialog stayed up";
+  }
+
+  // Asks for the prompt with a key and types the right password into it.
+  void UnlockWithPassword() {
+    ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+    ASSERT_TRUE(WaitForPrompt()) << "the password prompt did not show";
+    ASSERT_TRUE(TypeText(*display_, window_, kPassword));
+    ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  }
+
+  void ExpectExitWithZero() {
+    int code = -1;
+    ASSERT_TRUE(saver_->WaitForExit(kTimeoutMs, &code)) << "the saver did not end";
+    EXPECT_EQ(code, 0) << saver_->Errors();
+  }
+
+  std::unique_ptr<XDisplay> display_;
+  std::unique_ptr<Process> saver_;
+  std::string window_;
+  std::string home_;
+  std::string shots_;
+};
+
+TEST_F(SaverOnDisplay, FiguresMoveAndOneKeyEndsTheSaver) {
+  StartAndWaitForFigures();
+  Image first;
+  ASSERT_TRUE(Shot("first", &first));
+  EXPECT_GT(CountPumpkinOrange(first), 500);
+  Image later;
+  const bool moved = WaitUntil([&] { return Shot("later", &later) && later.pixels != first.pixels; }, kTimeoutMs, 1000);
+  EXPECT_TRUE(moved) << "two screenshots a second apart are the same";
+  EXPECT_GT(CountPumpkinOrange(later), 500);
+
+  const auto pressed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(SendKeys(*display_, window_, {"a"}));
+  ExpectExitWithZero();
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
+  RecordProperty("key_to_exit_ms", static_cast<int>(elapsed));
+}
+
+TEST_F(SaverOnDisplay, ButtonPressEndsTheUnprotectedSaver) {
+  StartAndWaitForFigures();
+  ASSERT_TRUE(Click(*display_, 1));
+  ExpectExitWithZero();
+}
+
+TEST_F(SaverOnDisplay, SecondSaverInstanceEndsAtOnceWithZero) {
+  StartAndWaitForFigures();
+  std::unique_ptr<Process> second = StartSaver();
+  ASSERT_TRUE(second);
+  int code = -1;
+  ASSERT_TRUE(second->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 0) << second->Errors();
+  EXPECT_TRUE(saver_->Running());
+  std::string ids;
+  RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(second->Pid())}, *display_, &ids);
+  EXPECT_EQ(ids, "");
+  ASSERT_TRUE(SendKeys(*display_, window_, {"a"}));
+  ExpectExitWithZero();
+}
+
+TEST_F(SaverOnDisplay, RightPasswordInThePromptEndsTheSaver) {
+  StorePassword();
+  StartAndWaitForFigures();
+  UnlockWithPassword();
+  ExpectExitWithZero();
+}
+
+TEST_F(SaverOnDisplay, WrongPasswordShowsTheNoticeAndTheSaverRunsOn) {
+  StorePassword();
+  StartAndWaitForFigures();
+  ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+  ASSERT_TRUE(WaitForPrompt());
+  ASSERT_TRUE(TypeText(*display_, window_, "pumpkin"));
+  ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  // The notice carries the hand icon: red appears in the middle.
+  const bool notice = WaitUntil(
+      [&] {
+        Image shot;
+        if (!Shot("notice", &shot)) return false;
+        int red = 0;
+        for (int y = shot.height / 4; y < shot.height * 3 / 4; ++y)
+          for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x) {
+            const std::uint32_t p = shot.At(x, y);
+            red += ((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60 ? 1 : 0;
+          }
+        return red > 50;
+      },
+      kTimeoutMs, 100);
+  EXPECT_TRUE(notice) << "no incorrect-password notice";
+  ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  ASSERT_TRUE(WaitForNoDialog()) << "the prompt stayed up after the notice";
+  EXPECT_TRUE(saver_->Running());
+  Image before;
+  ASSERT_TRUE(Shot("before", &before));
+  Image after;
+  EXPECT_TRUE(WaitUntil([&] { return Shot("after", &after) && after.pixels != before.pixels; }, kTimeoutMs, 500))
+      << "the animation stopped after a wrong password";
+  UnlockWithPassword();
+  ExpectExitWithZero();
+}
+
+TEST_F(SaverOnDisplay, NoInputEndsTheProtectedSaverWithoutThePassword) {
+  StorePassword();
+  StartAndWaitForFigures();
+  struct Attempt {
+    const char* name;
+    std::vector<std::string> keys;
+  };
+  const Attempt attempts[] = {
+      {"alt+F4", {"alt+F4"}},
+      {"ctrl+alt+Delete", {"ctrl+alt+Delete"}},
+      {"ctrl+alt+F1", {"ctrl+alt+F1"}},
+      {"super", {"super"}},
+      {"alt+Tab", {"alt+Tab"}},
+      {"Escape", {"Escape"}},
+      {"key flood", std::vector<std::string>(60, "x")},
+      {"enter flood", std::vector<std::string>(30, "Return")},
+  };
+  for (const Attempt& attempt : attempts) {
+    ASSERT_TRUE(SendKeys(*display_, window_, attempt.keys)) << attempt.name;
+    EXPECT_TRUE(saver_->Running()) << "ended by " << attempt.name;
+    SettleWithoutDialog();
+  }
+  // A very long text typed into the prompt: the field keeps 20 characters,
+  // so even one that starts with the password is wrong.
+  ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+  ASSERT_TRUE(WaitForPrompt());
+  ASSERT_TRUE(TypeText(*display_, window_, std::string(kPassword) + std::string(300, 'q')));
+  ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  EXPECT_TRUE(saver_->Running()) << "ended by a long text";
+  SettleWithoutDialog();
+  for (int i = 0; i < 25; ++i) Click(*display_, 1 + i % 3);
+  EXPECT_TRUE(saver_->Running()) << "ended by clicks";
+  SettleWithoutDialog();
+  EXPECT_TRUE(saver_->Running());
+  UnlockWithPassword();
+  ExpectExitWithZero();
+}
+
+TEST(SaverCommandLine, DescribeAndHelpPrintWithoutAWindow) {
+  std::string why;
+  auto display = XDisplay::Shared(&why);
+  if (!display) GTEST_SKIP() << why;
+  struct Case {
+    const char* option;
+    const char* expected;
+  };
+  const Case cases[] = {{"--describe", "SCRNSAVE :Gourdlight\n"}, {"--help", "usage: gourdlight"}};
+  for (const Case& c : cases) {
+    auto process = Process::Start({GOURDLIGHT_BINARY, c.option}, {}, *display);
+    ASSERT_TRUE(process);
+    int code = -1;
+    ASSERT_TRUE(process->WaitForExit(kTimeoutMs, &code)) << c.option;
+    EXPECT_EQ(code, 0) << c.option;
+    EXPECT_EQ(process->Output().rfind(c.expected, 0), 0u) << c.option << " printed: " << process->Output();
+  }
+}
+
+}  // namespace
+}  // namespace gourdlight::e2e
