@@ -3,8 +3,8 @@
 // key-down that made it; the character is hung on that key-down and handed
 // out as WM_CHAR (WM_SYSCHAR with Alt) only when TranslateMessage sees the
 // key-down, right before anything else, so a key-down that a dialog or a
-// hook swallows types nothing.  A Char event with no key-down left in the
-// queue is queued as WM_CHAR by itself.  Backspace, Tab, Enter, Escape and
+// hook swallows types nothing.  A Char event that comes after its key-down
+// was read is queued as WM_CHAR for the window that got that key-down.  Backspace, Tab, Enter, Escape and
 // Ctrl+letter make their control characters here, since backends report no
 // Char event for them.
 #include <array>
@@ -80,8 +80,18 @@ void QueueCharacter(const InputEvent& event) {
     keyDown->character = event.ch;
     return;
   }
-  Enqueue(NewEntry(EntryKind::Keyboard, event, event.alt ? WM_SYSCHAR : WM_CHAR, event.ch, 1,
-                   CurrentCursorPosition()));
+  // The key-down has been read already (the backend reported the character
+  // late): the character goes to the window that got that key, not to
+  // whatever has the focus by now, so that the key that opens a dialog does
+  // not also type into it.
+  QueueEntry entry = NewEntry(EntryKind::Keyboard, event, event.alt ? WM_SYSCHAR : WM_CHAR, event.ch, 1,
+                              CurrentCursorPosition());
+  const HWND keyWindow = Keys().lastKeyDown.hwnd;
+  if (keyWindow != 0 && LookupWindow(keyWindow) != nullptr) {
+    entry.kind = EntryKind::Posted;
+    entry.msg.hwnd = keyWindow;
+  }
+  Enqueue(entry);
 }
 
 void QueueButton(const InputEvent& event, bool down) {

@@ -118,6 +118,23 @@ TEST_F(InputTest, KeysTypedBeforeTheFocusMovesGoWhereTheFocusIsWhenRead) {
   EXPECT_EQ(CountOf(parent, WM_KEYDOWN), 0);
 }
 
+TEST_F(InputTest, ALateCharacterGoesToTheWindowThatGotItsKey) {
+  const HWND parent = Popup(0, 0, 200, 200);
+  const HWND field = Child(parent, 107, 10, 10, 100, 20);
+  CurrentOverride() = [&](HWND window, UINT message, WPARAM, LPARAM, LRESULT&) {
+    if (window == parent && message == WM_KEYDOWN) SetFocus(field);  // as a key that opens a prompt
+    return false;
+  };
+  Headless().KeyDown(VK_SPACE);
+  platform::InputEvent late;
+  late.kind = platform::InputEvent::Kind::Char;
+  late.ch = ' ';
+  Headless().Schedule(Headless().NowMs() + 5, late);  // reported after the key-down was read
+  PumpMessagesFor(10);
+  EXPECT_EQ(CountOf(parent, WM_CHAR), 1);
+  EXPECT_EQ(CountOf(field, WM_CHAR), 0);
+}
+
 TEST_F(InputTest, SetCursorComesBeforeEachMouseMessage) {
   const HWND window = Popup(0, 0, 200, 200);
   Headless().MoveMouse(20, 30);
