@@ -176,8 +176,11 @@ void SetDialogFocus(HWND dialog, HWND control) {
 
 using platform::user::DialogCodeOf;
 
+// Only a window the dialog manager made counts as a dialog here: the dialog
+// messages (DM_GETDEFID is BM_GETCHECK's number) mean something else to
+// other windows.
 BOOL IsDialogMessage(HWND dialog, MSG* message) {
-  if (message == nullptr || !IsWindow(dialog) || message->hwnd == 0) return FALSE;
+  if (message == nullptr || platform::user::DialogStateOf(dialog) == nullptr || message->hwnd == 0) return FALSE;
   if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
   bool consumed = false;
   switch (message->message) {

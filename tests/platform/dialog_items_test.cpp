@@ -147,4 +147,24 @@ TEST_F(DialogItems, IconStaticTakesTheIconsSize) {
   EXPECT_NE(SendMessage(icon, STM_GETICON, 0, 0), 0);  // icon 100 was loaded
 }
 
+TEST_F(DialogItems, HandlesThatAreNoDialogAreRefusedQuietly) {
+  const HWND notADialog = GetDlgItem(dialog_, IDOK);  // a button
+  for (HWND handle : {HWND{0}, HWND{0x7777}, notADialog}) {
+    SCOPED_TRACE(handle);
+    EndDialog(handle, 1);
+    MSG message{};
+    message.hwnd = handle;
+    message.message = WM_KEYDOWN;
+    message.wParam = VK_RETURN;
+    EXPECT_FALSE(IsDialogMessage(handle, &message));
+    EXPECT_EQ(GetDlgItem(handle, IDOK), 0);
+    RECT rect{1, 2, 3, 4};
+    MapDialogRect(handle, &rect);
+    EXPECT_EQ(rect.right, 3);  // left as it was
+  }
+  EXPECT_FALSE(IsDialogMessage(dialog_, nullptr));
+  EXPECT_TRUE(IsWindow(notADialog));
+  EXPECT_TRUE(IsWindow(dialog_));
+}
+
 }  // namespace

@@ -175,6 +175,21 @@ TEST_F(DialogModal, ClosingTheDesktopWindowIsCancel) {
   EXPECT_EQ(CommandIds(), std::vector<std::int16_t>{IDCANCEL});
 }
 
+TEST_F(DialogModal, CloseFromTheSystemMenuIsCancel) {
+  for (UINT message : {WM_SYSCOMMAND, WM_CLOSE}) {
+    SCOPED_TRACE(message);
+    dialog_test::ResetRecorder();
+    Rec().showOnInit = true;
+    Probe(30, [message] {
+      const HWND dialog = GetActiveWindow();
+      if (message == WM_SYSCOMMAND) SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      else PostMessage(dialog, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(RunDialog(2000, owner_), IDCANCEL);
+    EXPECT_EQ(CommandIds(), std::vector<std::int16_t>{IDCANCEL});
+  }
+}
+
 // The message-filter hook: sees dialog messages with MSGF_DIALOGBOX and
 // swallows Esc key-downs.
 std::vector<std::int16_t> filterCodes;
