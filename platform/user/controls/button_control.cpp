@@ -8,6 +8,7 @@
 
 #include "platform/user/controls/button_paint.h"
 #include "platform/user/controls/controls.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/window_manager.h"
 
 namespace platform::user {
@@ -108,7 +109,7 @@ void OnFocus(HWND button, bool focused) {
   Redraw(button);
   // A push button with the focus is the visual default: the dialog's real
   // default loses its border meanwhile, and gets it back afterwards.
-  if (IsPush(Kind(button))) {
+  if (IsPush(Kind(button)) && DialogStateOf(GetParent(button)) != nullptr) {
     const HWND parent = GetParent(button);
     const LRESULT defId = SendMessage(parent, DM_GETDEFID, 0, 0);
     if (HIWORD(defId) == DC_HASDEFID)
