@@ -260,6 +260,7 @@ LRESULT EditWindowProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
       const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+      States()[edit] = EditState{};  // nothing left from an earlier window of this handle
       States()[edit].buffer.SetText(create != nullptr && create->lpszName != nullptr ? create->lpszName : "");
       return 0;
     }

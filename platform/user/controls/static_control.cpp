@@ -30,6 +30,7 @@ void FitToIcon(HWND control) {
 
 void OnCreate(HWND control, const CREATESTRUCT* create) {
   StaticState& state = States()[control];
+  state = StaticState{};  // nothing left from an earlier window of this handle
   if (KindOf(control) != SS_ICON) return;
   if (create != nullptr && create->lpszName != nullptr && create->lpszName[0] != '\0')
     state.icon = LoadIcon(create->hInstance, create->lpszName);
