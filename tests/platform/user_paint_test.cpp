@@ -137,6 +137,49 @@ TEST_F(PaintTest, APopupWithACaptionGetsTheClassicFrame) {
   EXPECT_EQ(PixelAt(300, 154 + 2), kWhite);  // an inactive caption
 }
 
+TEST_F(PaintTest, DraggingAPopupsCaptionMovesItOverItsOwner) {
+  const HWND owner = Filled(Popup(0, 0, 1024, 768, 0, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST), RGB(255, 0, 0));
+  const HWND popup = Filled(Popup(100, 100, 200, 100, owner, WS_POPUP | WS_CAPTION | WS_VISIBLE), RGB(0, 0, 255));
+  RunUntilIdle();
+  // Press on the caption, move by (+50, +30), release.
+  Headless().ButtonDown(150, 105, 0, 10);
+  Headless().MoveMouse(175, 120, 20);
+  Headless().MoveMouse(200, 135, 30);
+  Headless().ButtonUp(200, 135, 0, 40);
+  PumpMessagesFor(50);
+  RECT moved{};
+  GetWindowRect(popup, &moved);
+  EXPECT_EQ(moved.left, 150);
+  EXPECT_EQ(moved.top, 130);
+  EXPECT_EQ(GetCapture(), 0);
+  EXPECT_EQ(PixelAt(200, 200), kBlue);
+  EXPECT_EQ(PixelAt(120, 150), kRed);  // the owner shows where the popup was
+}
+
+TEST_F(PaintTest, BorderedChildrenGetTheirBorderAndDecoratedWindowsTheirTitle) {
+  const HWND top = Filled(Popup(100, 100, 300, 200, 0, WS_POPUP | WS_CAPTION | WS_VISIBLE), RGB(255, 255, 255));
+  const HWND field = Filled(Child(top, 107, 20, 20, 100, 20, WS_CHILD | WS_BORDER | WS_VISIBLE), RGB(0, 0, 255));
+  RunUntilIdle();
+  RECT client{};
+  GetClientRect(field, &client);
+  EXPECT_EQ(client.right, 98);  // one pixel of border on each side
+  POINT corner{0, 0};
+  ClientToScreen(top, &corner);
+  EXPECT_EQ(PixelAt(corner.x + 20, corner.y + 20), 0x000000u);
+  EXPECT_EQ(PixelAt(corner.x + 21, corner.y + 21), kBlue);
+  // The desktop frames an unowned window and shows its text as the title.
+  ASSERT_EQ(Headless().NativeWindows().size(), 1u);
+  const platform::NativeWindowDesc* desc = Headless().Describe(Headless().NativeWindows().front());
+  ASSERT_NE(desc, nullptr);
+  EXPECT_FALSE(desc->fullscreenTopmost);
+  EXPECT_EQ(desc->bounds.x, corner.x);
+  EXPECT_EQ(desc->title, "popup");
+  SetWindowText(top, "Gourdlight Setup");
+  EXPECT_EQ(desc->title, "Gourdlight Setup");
+  EXPECT_EQ(PixelAt(corner.x + 150, corner.y - 5), kNavy);  // the backend's title strip
+  SaveScreenshot("user-decorated-window.png");
+}
+
 TEST_F(PaintTest, OnlyChangedFramesArePresented) {
   const HWND window = Filled(Popup(0, 0, 100, 100), RGB(0, 255, 0));
   RunUntilIdle();
