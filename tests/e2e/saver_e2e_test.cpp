@@ -275,6 +275,32 @@ TEST_F(SaverOnDisplay, NoInputEndsTheProtectedSaverWithoutThePassword) {
   ExpectExitWithZero();
 }
 
+TEST_F(SaverOnDisplay, ProtectedSaverHoldsKeyboardAndPointerUntilUnlocked) {
+  StorePassword();
+  StartAndWaitForFigures();
+  bool keyboard = true;
+  bool pointer = true;
+  // The grab is taken once the window shows; the backend retries a failed one.
+  const bool held = WaitUntil(
+      [&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; }, kTimeoutMs, 100);
+  EXPECT_TRUE(held) << "another client could grab: keyboard " << keyboard << ", pointer " << pointer;
+  UnlockWithPassword();
+  ExpectExitWithZero();
+  EXPECT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && keyboard && pointer; },
+                        kTimeoutMs, 100))
+      << "the grab outlived the saver";
+}
+
+TEST_F(SaverOnDisplay, UnprotectedSaverLeavesTheKeyboardFree) {
+  StartAndWaitForFigures();
+  bool keyboard = false;
+  bool pointer = false;
+  ASSERT_TRUE(OthersCanGrab(*display_, &keyboard, &pointer));
+  EXPECT_TRUE(keyboard);
+  ASSERT_TRUE(SendKeys(*display_, window_, {"a"}));
+  ExpectExitWithZero();
+}
+
 TEST(SaverCommandLine, DescribeAndHelpPrintWithoutAWindow) {
   std::string why;
   auto display = XDisplay::Shared(&why);
