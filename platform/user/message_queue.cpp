@@ -245,7 +245,13 @@ bool FetchMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool re
       PresentDirtyWindows();
       return false;
     }
-    WaitForInputOrTimer(UINT64_MAX);
+    // Only the timers this call can hand out end the wait; a due timer of
+    // another window would otherwise make it spin.
+    PresentDirtyWindows();
+    const std::uint64_t deadline =
+        InRange(WM_TIMER, filterMin, filterMax) ? NextTimerDeadline(filter) : UINT64_MAX;
+    InputEvent event;
+    if (CurrentBackend().WaitEvent(event, deadline)) QueueInputEvent(event);
   }
 }
 

@@ -54,9 +54,11 @@ bool TimerDue(HWND filter, std::uint64_t now, MSG* message, bool remove) {
   return true;
 }
 
-std::uint64_t NextTimerDeadline() {
+std::uint64_t NextTimerDeadline(HWND filter) {
   std::uint64_t next = UINT64_MAX;
-  for (const Timer& timer : Timers().timers) next = timer.dueMs < next ? timer.dueMs : next;
+  for (const Timer& timer : Timers().timers) {
+    if (WindowMatches(timer.window, filter) && timer.dueMs < next) next = timer.dueMs;
+  }
   return next;
 }
 

@@ -110,7 +110,9 @@ void DropNativeWindow(Window& topLevel);
 void QueueInputEvent(const InputEvent& event);
 void ForgetMessagesFor(HWND window);
 bool TimerDue(HWND filter, std::uint64_t now, MSG* message, bool remove);
-std::uint64_t NextTimerDeadline();
+// The earliest deadline among the timers of `filter` and its children (all
+// timers for 0).
+std::uint64_t NextTimerDeadline(HWND filter = 0);
 void KillTimersOf(HWND window);
 bool IsCloseItemEnabled(HWND window);
 void DestroySystemMenuOf(Window& window);

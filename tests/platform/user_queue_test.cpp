@@ -94,6 +94,20 @@ TEST_F(QueueTest, PostedMessagesComeBeforePaintAndPaintBeforeTimers) {
   EXPECT_EQ(Log().front().wParam, 1);
 }
 
+TEST_F(QueueTest, AFilteredGetMessageWaitsPastOtherWindowsTimers) {
+  const HWND busy = Popup(0, 0, 100, 100);
+  const HWND waiting = Popup(200, 0, 100, 100);
+  RunUntilIdle();
+  SetTimer(busy, 1, 10, nullptr);
+  Headless().PressKey('K', {}, 500);
+  // The busy window's tick falls due at 10 ms and stays due; the wait for
+  // the other window's key must not spin on it.
+  MSG message{};
+  ASSERT_EQ(GetMessage(&message, waiting, WM_KEYDOWN, WM_KEYDOWN), TRUE);
+  EXPECT_EQ(message.hwnd, waiting);
+  EXPECT_EQ(Headless().NowMs(), 500u);
+}
+
 TEST_F(QueueTest, RegisteredMessagesAreOneNumberPerTextWhateverTheCase) {
   const UINT first = RegisterWindowMessage("ScreenSaver.Gourdlight");
   EXPECT_GE(first, 0xC000);
