@@ -57,13 +57,15 @@ std::string UsageText() {
          "Options:\n"
          "  --help        print this text and exit\n"
          "  --describe    print the module description and exit\n"
-         "  --headless    run on a virtual screen, without a display\n"
+         "  --headless    run on a virtual screen, without a display; with no input\n"
+         "                to read, the program soon ends by itself\n"
          "  --scale N     show every pixel as N x N display pixels (1 to 8); by\n"
          "                default 2 on a desktop at least 3000 pixels wide, else 1\n"
          "\n"
          "Settings and the password live in control.ini in $GOURDLIGHT_HOME, else\n"
          "$XDG_CONFIG_HOME/gourdlight, else ~/.config/gourdlight.\n"
-         "Exit code: 0 after the saver, 1 after the configuration dialog.\n";
+         "Exit code: 0 after the saver, 1 after the configuration dialog, 2 when an\n"
+         "option is wrong or there is no display.\n";
 }
 
 std::string ModuleDescription() {

@@ -65,7 +65,8 @@ bool TypedPasswordMatches(HWND dialog) {
   char typed[kPasswordBuffer] = {};
   char stored[kPasswordBuffer] = {};
   GetDlgItemText(dialog, kPasswordField, typed, kPasswordBuffer);
-  GetPrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, "", stored, kPasswordBuffer, saverStrings.iniFileName);
+  GetPrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, "", stored,
+                          kPasswordBuffer, saverStrings.iniFileName);
   EncodePassword(typed);
   const bool matches = lstrcmpi(stored, typed) == 0;
   Wipe(typed, sizeof typed);
@@ -159,7 +160,9 @@ std::int16_t AskForPassword(HWND owner) {
   const auto instance = static_cast<HINSTANCE>(GetWindowWord(owner, GWW_HINSTANCE));
   // Read afresh every time: the user may have switched protection off in the
   // configuration dialog since the saver started.
-  if (GetPrivateProfileInt(SectionName, saverStrings.protectedKeyName, 0, saverStrings.iniFileName) == 0) return 1;
+  if (GetPrivateProfileInt(SectionName, saverStrings.protectedKeyName, 0, saverStrings.iniFileName) == 0) {
+    return 1;
+  }
   const FARPROC prompt = MakeProcInstance(reinterpret_cast<FARPROC>(&DLGGETPASSWORD), instance);
   if (prompt == nullptr) return 0;
   const std::int16_t result =
