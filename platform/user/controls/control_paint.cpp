@@ -4,6 +4,7 @@
 // showed it) and the WM_COMMAND notification in its 16-bit form.
 #include <map>
 
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/window_manager.h"
@@ -24,9 +25,11 @@ void EnsureSystemClasses() {
 HBRUSH SolidBrush(COLORREF colour) {
   static std::map<COLORREF, HBRUSH> brushes;
   auto found = brushes.find(colour);
-  if (found != brushes.end()) return found->second;
+  // A kept brush is checked before use, in case the object table let it go.
+  if (found != brushes.end() && platform::gdi::KindOf(found->second) == platform::gdi::ObjectKind::Brush)
+    return found->second;
   const HBRUSH brush = CreateSolidBrush(colour);
-  if (brush != 0) brushes.emplace(colour, brush);
+  if (brush != 0) brushes[colour] = brush;
   return brush;
 }
 
