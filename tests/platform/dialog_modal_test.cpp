@@ -175,6 +175,25 @@ TEST_F(DialogModal, ClosingTheDesktopWindowIsCancel) {
   EXPECT_EQ(CommandIds(), std::vector<std::int16_t>{IDCANCEL});
 }
 
+// A modal dialog shows even when its template is not WS_VISIBLE and its
+// procedure does not show it (the change-password dialog does not).
+TEST_F(DialogModal, ModalDialogsAlwaysShow) {
+  Rec().showOnInit = false;
+  bool visible = false;
+  HWND active = 0;
+  std::int16_t focus = 0;
+  Probe(30, [&] {
+    active = GetActiveWindow();
+    visible = IsWindowVisible(active) != FALSE;
+    focus = GetDlgCtrlID(GetFocus());
+    EndDialog(active, 1);
+  });
+  EXPECT_EQ(RunDialog(2000, owner_), 1);
+  EXPECT_NE(active, owner_);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(focus, 104);
+}
+
 TEST_F(DialogModal, CloseFromTheSystemMenuIsCancel) {
   for (UINT message : {WM_SYSCOMMAND, WM_CLOSE}) {
     SCOPED_TRACE(message);
