@@ -177,6 +177,26 @@ TEST_F(InputTest, TheCursorStaysOnTheScreen) {
   EXPECT_TRUE(Headless().CursorVisible());
 }
 
+TEST_F(InputTest, ShowCursorCountsAndMetricsAreTheClassicOnes) {
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_FALSE(Headless().CursorVisible());
+  EXPECT_EQ(ShowCursor(FALSE), -2);
+  EXPECT_EQ(ShowCursor(TRUE), -1);
+  EXPECT_FALSE(Headless().CursorVisible());
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+  EXPECT_TRUE(Headless().CursorVisible());
+
+  UseScreenSize(800, 600);
+  struct Case {
+    std::int16_t index;
+    std::int16_t value;
+  };
+  const Case cases[] = {{SM_CXSCREEN, 800}, {SM_CYSCREEN, 600}, {SM_CYCAPTION, 20}, {SM_CXBORDER, 1},
+                        {SM_CXDLGFRAME, 4}, {SM_CXVSCROLL, 17},  {SM_CYHSCROLL, 17}, {SM_CXHTHUMB, 17},
+                        {SM_CXICON, 32},    {SM_CYICON, 32},     {SM_PENWINDOWS, 0}};
+  for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
+}
+
 TEST_F(InputTest, DisabledWindowsGetNoInput) {
   const HWND window = Popup(0, 0, 200, 200);
   EXPECT_EQ(EnableWindow(window, FALSE), FALSE);
