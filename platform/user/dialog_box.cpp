@@ -49,7 +49,8 @@ std::int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner,
     ShowWindow(dialog, SW_SHOWNORMAL);
   // A modal dialog is shown whatever its template says, as the old
   // DialogBox showed it on entering its loop.
-  if (IsWindow(dialog) && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+  if (DialogState* state = DialogStateOf(dialog); state != nullptr && !state->ended && !IsWindowVisible(dialog))
+    ShowWindow(dialog, SW_SHOWNORMAL);
   int exitCode = 0;
   const bool ended = platform::user::RunModalLoop(dialog, MSGF_DIALOGBOX, exitCode);
   std::int16_t result = 0;
