@@ -5,60 +5,19 @@
 // instead of piling up ticks.  GetMessage presents what changed and then
 // blocks in the backend until the next input or timer deadline.
 #include <cassert>
+#include <cstdlib>
 
 #include "platform/user/message_queue.h"
+#include "platform/user/message_ring.h"
 #include "platform/user/user_testing.h"
 
 namespace platform::user {
 namespace {
 
-constexpr std::size_t kInitialCapacity = 256;
-constexpr std::size_t kMaxEntries = 8192;  // PostMessage fails beyond this
 constexpr int kMaxEventsPerPump = 1024;
 
-// A ring of entries that grows only when full, so that the steady message
-// flow of the animation allocates nothing.
-class Ring {
- public:
-  std::size_t size() const { return count_; }
-  QueueEntry& at(std::size_t i) { return slots_[(head_ + i) % slots_.size()]; }
-  QueueEntry& back() { return at(count_ - 1); }
-  bool push_back(const QueueEntry& entry) {
-    if (!Grow()) return false;
-    slots_[(head_ + count_) % slots_.size()] = entry;
-    ++count_;
-    return true;
-  }
-  bool push_front(const QueueEntry& entry) {
-    if (!Grow()) return false;
-    head_ = (head_ + slots_.size() - 1) % slots_.size();
-    slots_[head_] = entry;
-    ++count_;
-    return true;
-  }
-  void erase(std::size_t i) {
-    for (std::size_t j = i; j + 1 < count_; ++j) at(j) = at(j + 1);
-    --count_;
-  }
-  void clear() { head_ = count_ = 0; }
-
- private:
-  bool Grow() {
-    if (count_ >= kMaxEntries) return false;
-    if (count_ < slots_.size()) return true;
-    std::vector<QueueEntry> bigger(slots_.empty() ? kInitialCapacity : slots_.size() * 2);
-    for (std::size_t i = 0; i < count_; ++i) bigger[i] = at(i);
-    slots_.swap(bigger);
-    head_ = 0;
-    return true;
-  }
-  std::vector<QueueEntry> slots_;
-  std::size_t head_ = 0;
-  std::size_t count_ = 0;
-};
-
 struct QueueState {
-  Ring entries;
+  MessageRing entries;
   bool quitPending = false;
   std::int16_t quitCode = 0;
   DWORD lastMessageTime = 0;
@@ -276,7 +235,7 @@ void EnqueueFirst(const MSG& message) {
 }
 
 QueueEntry* LastUnreadKeyDown() {
-  Ring& entries = Queue().entries;
+  MessageRing& entries = Queue().entries;
   for (std::size_t i = entries.size(); i-- > 0;) {
     QueueEntry& entry = entries.at(i);
     if (entry.kind != EntryKind::Keyboard) continue;
@@ -287,7 +246,7 @@ QueueEntry* LastUnreadKeyDown() {
 }
 
 void ForgetMessagesFor(HWND window) {
-  Ring& entries = Queue().entries;
+  MessageRing& entries = Queue().entries;
   for (std::size_t i = 0; i < entries.size();) {
     if (entries.at(i).kind == EntryKind::Posted && entries.at(i).msg.hwnd == window) {
       entries.erase(i);
