@@ -48,7 +48,7 @@ Display* OpenDisplay(const std::string& name, int timeoutMs = 2000) {
 }
 
 // The environment of a child: ours, with `overrides` replacing or adding
-// entries ("NAME=value").
+// entries ("NAME=value"); of two overrides of one name the later wins.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& overrides) {
   std::vector<std::string> result;
   std::set<std::string> overridden;
@@ -57,7 +57,10 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& overri
     const std::string text = *entry;
     if (overridden.count(text.substr(0, text.find('='))) == 0) result.push_back(text);
   }
-  result.insert(result.end(), overrides.begin(), overrides.end());
+  for (auto it = overrides.rbegin(); it != overrides.rend(); ++it) {
+    const std::string name = it->substr(0, it->find('='));
+    if (overridden.erase(name) != 0) result.push_back(*it);
+  }
   return result;
 }
 
@@ -267,6 +270,21 @@ std::string WaitForWindow(const XDisplay& display, const std::string& title, int
         }
         pattern += "$";
         if (!RunTool({"xdotool", "search", "--onlyvisible", "--name", pattern}, display, &ids, 5000)) return false;
+        found = ids.substr(0, ids.find('\n'));
+        return !found.empty();
+      },
+      timeoutMs, 100);
+  return found;
+}
+
+std::string WaitForWindowOf(const XDisplay& display, pid_t pid, int timeoutMs) {
+  std::string found;
+  WaitUntil(
+      [&] {
+        std::string ids;
+        if (!RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, display, &ids, 5000)) {
+          return false;
+        }
         found = ids.substr(0, ids.find('\n'));
         return !found.empty();
       },

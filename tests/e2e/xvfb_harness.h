@@ -104,6 +104,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs
 // The X id of the first visible window whose title is exactly `title`, once
 // one shows (up to `timeoutMs`); "" when none did.
 std::string WaitForWindow(const XDisplay& display, const std::string& title, int timeoutMs);
+// The X id of the first visible window of process `pid` (SDL names its
+// windows' process), once one shows; "" when none did.
+std::string WaitForWindowOf(const XDisplay& display, pid_t pid, int timeoutMs);
 // Gives `window` the keyboard focus and presses each key (xdotool names:
 // "a", "Tab", "Return", "Escape", "alt+F4", ...).
 bool SendKeys(const XDisplay& display, const std::string& window, const std::vector<std::string>& keys);

@@ -2,6 +2,8 @@
 // clock, the cursor and the clipboard.  The screen is display 0's desktop
 // mode divided by the scale; its (0, 0) is display 0's top-left corner.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
@@ -10,6 +12,15 @@
 #include "platform/backend/sdl/sdl_signals.h"
 
 namespace platform {
+
+namespace {
+
+bool HasEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
 
 int AutomaticScaleFor(int desktopWidth) { return desktopWidth >= 3000 ? 2 : 1; }
 
@@ -27,8 +38,21 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
   // The software renderer draws into the window system's own shared-memory
   // image, not through an OpenGL texture of its own.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // Only the window system the environment names is tried, so that a dead
+  // X display does not end in a Wayland library's complaint, nor in one of
+  // SDL's drivers that show nothing at all.  SDL_VIDEODRIVER still wins.
+  const bool x11 = HasEnvironment("DISPLAY");
+  const bool wayland = HasEnvironment("WAYLAND_DISPLAY");
+  const bool chosenByUser = HasEnvironment("SDL_VIDEODRIVER");
+  if (x11 != wayland) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    if (error != nullptr) *error = SDL_GetError();
+    if (error != nullptr) *error = x11 ? "cannot open DISPLAY=" + std::string(std::getenv("DISPLAY")) : SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!chosenByUser && (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0))) {
+    if (error != nullptr) *error = "no X11 or Wayland display";
+    SDL_Quit();
     return nullptr;
   }
   SDL_Rect display;
