@@ -25,6 +25,7 @@ constexpr const char* kHelpFile = "control.hlp";
 constexpr int kMargin = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
+constexpr int kReadingWidth = 480;  // about 80 characters; longer lines are wrapped
 
 struct HelpState {
   HWND window = 0;
@@ -153,7 +154,8 @@ void EnsureHelpClass() {
   RegisterSystemClass(windowClass);
 }
 
-// Client size that shows the text's longest line, within the screen.
+// Client size for the text: as wide as its longest line up to a comfortable
+// reading width, as high as the wrapped text, within the screen.
 void SizeFor(const std::string& text, int& width, int& height, int& textHeight) {
   platform::gdi::FontFace& face = platform::gdi::FaceOf(0);
   const int screenWidth = std::max<int>(320, GetSystemMetrics(SM_CXSCREEN));
@@ -162,7 +164,7 @@ void SizeFor(const std::string& text, int& width, int& height, int& textHeight) 
   int widest = 0;
   for (const auto& line : platform::gdi::BreakLines(face, prepared.chars, 1 << 20, false, false))
     widest = std::max(widest, line.width);
-  const int textWidth = std::min(widest, screenWidth - 120);
+  const int textWidth = std::min({widest, kReadingWidth, screenWidth - 120});
   const auto lines = platform::gdi::BreakLines(face, prepared.chars, textWidth, true, false);
   textHeight = static_cast<int>(lines.size()) * face.Metrics().tmHeight;
   width = textWidth + 2 * kMargin + 8;
