@@ -323,6 +323,8 @@ TEST_F(SdlBackendOnDisplay, TerminationSignalsEndItWithTheirOwnCode) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, "Terminate");
     EXPECT_EQ(events.back()["code"], expected);
+    // And the backend still knows it when the process entry asks at the end.
+    EXPECT_NE(demo->Output().find("termination=" + std::to_string(expected)), std::string::npos);
   }
 }
 

@@ -186,6 +186,8 @@ int RunSdlDemo(const std::string& mode) {
     Log(event);
     switch (event.kind) {
       case InputEvent::Kind::Terminate:
+        std::printf("termination=%d\n", backend->TerminationExitCode());
+        std::fflush(stdout);
         return event.exitCode;
       case InputEvent::Kind::CloseRequest:
         return kDemoClosedExitCode;

@@ -132,6 +132,8 @@ void SdlBackend::SetInputGrab(NativeWindowId window, bool grabbed) {
   }
 }
 
+int SdlBackend::TerminationExitCode() { return PendingTerminationExitCode(); }
+
 std::string SdlBackend::ClipboardText() {
   char* text = SDL_GetClipboardText();
   if (text == nullptr) return {};

@@ -67,6 +67,7 @@ class SdlBackend final : public Backend {
   void WarpCursor(int x, int y) override;
   void ShowCursor(bool visible) override;
   void SetInputGrab(NativeWindowId window, bool grabbed) override;
+  int TerminationExitCode() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
 
