@@ -47,10 +47,6 @@ std::int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner,
   // as the old DialogBox showed it, unless it ended while being initialised.
   if (DialogState* state = DialogStateOf(dialog); state != nullptr && !state->ended && !IsWindowVisible(dialog))
     ShowWindow(dialog, SW_SHOWNORMAL);
-  // A modal dialog is shown whatever its template says, as the old
-  // DialogBox showed it on entering its loop.
-  if (DialogState* state = DialogStateOf(dialog); state != nullptr && !state->ended && !IsWindowVisible(dialog))
-    ShowWindow(dialog, SW_SHOWNORMAL);
   int exitCode = 0;
   const bool ended = platform::user::RunModalLoop(dialog, MSGF_DIALOGBOX, exitCode);
   std::int16_t result = 0;
