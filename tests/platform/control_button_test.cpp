@@ -142,4 +142,26 @@ TEST_F(ButtonControl, TheDefaultBorderFollowsTheFocusedPushButton) {
   EXPECT_EQ(cancelThick, (std::vector<bool>{false, true, false}));
 }
 
+TEST_F(ButtonControl, SetStateDrawsThePushedLook) {
+  const HWND dialog = CreateDialog(platform::kProgramInstance, MAKEINTRESOURCE(2003), 0, dialog_test::RecordingProcedure);
+  ASSERT_NE(dialog, 0);
+  const HWND cancel = GetDlgItem(dialog, IDCANCEL);
+  auto bevel = [&] {
+    UpdateWindow(cancel);
+    const HDC dc = GetDC(cancel);
+    const COLORREF pixel = GetPixel(dc, 1, 1);  // just inside the outline
+    ReleaseDC(cancel, dc);
+    return pixel;
+  };
+  EXPECT_EQ(bevel(), RGB(255, 255, 255));  // raised: the light edge
+  SendMessage(cancel, BM_SETSTATE, TRUE, 0);
+  EXPECT_EQ(SendMessage(cancel, BM_GETSTATE, 0, 0) & 4, 4);
+  EXPECT_EQ(bevel(), RGB(128, 128, 128));  // pushed in: the shadow edge
+  SendMessage(cancel, BM_SETSTATE, FALSE, 0);
+  EXPECT_EQ(SendMessage(cancel, BM_GETSTATE, 0, 0) & 4, 0);
+  EXPECT_EQ(bevel(), RGB(255, 255, 255));
+  EXPECT_TRUE(CommandIds().empty());  // the look alone sends nothing
+  DestroyWindow(dialog);
+}
+
 }  // namespace
