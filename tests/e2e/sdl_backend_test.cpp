@@ -117,6 +117,25 @@ TEST_F(SdlBackendOnDisplay, DecoratedWindowShowsItsTitleAtItsBoundsWithItsPictur
   }
 }
 
+TEST_F(SdlBackendOnDisplay, MovedAndRetitledWindowGoesWhereItIsTold) {
+  std::unique_ptr<Process> demo = StartDemo("window");
+  ASSERT_TRUE(demo);
+  const std::string window = WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(SendKeys(*display_, window, {"m"}));
+  // The desktop shows the ANSI title in UTF-8.
+  const std::string moved = "Gourdlight SDL demo, moved \xC3\xA9";
+  EXPECT_TRUE(WaitUntil([&] { return WindowName(*display_, window) == moved; }, kTimeoutMs))
+      << WindowName(*display_, window);
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return WindowGeometry(*display_, window, &x, &y, &width, &height) && x == kDemoMovedBounds.x; },
+      kTimeoutMs));
+  EXPECT_EQ(y, kDemoMovedBounds.y);
+  EXPECT_EQ(width, kDemoMovedBounds.width);
+  EXPECT_EQ(height, kDemoMovedBounds.height);
+}
+
 struct KeyCase {
   const char* xdotoolKey;
   int vk;        // -1: any code

@@ -192,6 +192,13 @@ int RunSdlDemo(const std::string& mode) {
       case InputEvent::Kind::CloseRequest:
         return kDemoClosedExitCode;
       case InputEvent::Kind::KeyDown:
+        if (windowed && event.vk == 'M') {
+          backend->MoveNativeWindow(window, kDemoMovedBounds);
+          backend->SetNativeWindowTitle(window, kDemoMovedTitle);
+          backend->Present(window, frame.data(), width, height, width);
+        }
+        if (!windowed) return 0;
+        break;
       case InputEvent::Kind::ButtonDown:
         if (!windowed) return 0;
         break;

@@ -5,8 +5,9 @@
 //
 // GOURDLIGHT_SDL_DEMO selects what it shows:
 //   window      a decorated 320x200 window titled kDemoWindowTitle at
-//               (100, 80), four coloured quarters; ends with kDemoClosedExitCode
-//               when the desktop asks it to close
+//               (100, 80), four coloured quarters; the M key moves it to
+//               kDemoMovedBounds and retitles it kDemoMovedTitle; ends with
+//               kDemoClosedExitCode when the desktop asks it to close
 //   fullscreen  the full-screen topmost window in four horizontal bands of
 //               kDemoBands, cursor hidden, a new frame every 50 ms; the first
 //               key or button press ends it with 0
@@ -25,9 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/backend.h"
+
 namespace gourdlight::e2e {
 
 inline constexpr char kDemoWindowTitle[] = "Gourdlight SDL demo";
+inline constexpr char kDemoMovedTitle[] = "Gourdlight SDL demo, moved \xE9";  // ANSI é
+inline constexpr platform::ScreenRect kDemoMovedBounds{200, 150, 320, 200};
 inline constexpr int kDemoClosedExitCode = 5;
 inline constexpr int kDemoDialogExitBase = 10;
 inline constexpr std::uint32_t kDemoBands[4] = {0x101040, 0xFF8000, 0x602080, 0xF0F0D0};

@@ -320,6 +320,13 @@ bool Click(const XDisplay& display, int button) {
   return RunTool({"xdotool", "click", std::to_string(button)}, display);
 }
 
+std::string WindowName(const XDisplay& display, const std::string& window) {
+  std::string name;
+  if (!RunTool({"xdotool", "getwindowname", window}, display, &name)) return {};
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
 bool WindowGeometry(const XDisplay& display, const std::string& window, int* x, int* y, int* width,
                     int* height) {
   std::string shell;

@@ -115,6 +115,8 @@ bool TypeText(const XDisplay& display, const std::string& window, const std::str
 bool MoveMouse(const XDisplay& display, int x, int y);
 // Presses and releases a button (1 left, 2 middle, 3 right) where the pointer is.
 bool Click(const XDisplay& display, int button);
+// The window's title as the desktop shows it (UTF-8); "" when it has none.
+std::string WindowName(const XDisplay& display, const std::string& window);
 // The window's position and size on the screen.
 bool WindowGeometry(const XDisplay& display, const std::string& window, int* x, int* y, int* width, int* height);
 
