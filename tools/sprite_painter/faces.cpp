@@ -90,8 +90,8 @@ bool TriangleToothy(double x, double y) {
   const double ex = std::abs(x);
   const bool eye = InTriangle(ex, y, {0.16, -0.06}, {0.56, -0.06}, {0.36, -0.48});
   const bool nose = InTriangle(x, y, {-0.11, 0.20}, {0.11, 0.20}, {0.0, 0.02});
-  static const Tooth teeth[] = {{-0.28, 0.08, 0.18, true}, {0.28, 0.08, 0.18, true}, {0.0, 0.09, 0.16, false}};
-  const Crescent mouth{0.16, 0.64, 0.56, 0.04, 0.72, 0.40};
+  static const Tooth teeth[] = {{-0.28, 0.11, 0.21, true}, {0.28, 0.11, 0.21, true}, {0.0, 0.12, 0.19, false}};
+  const Crescent mouth{0.18, 0.64, 0.58, 0.02, 0.72, 0.38};
   return eye || nose || InToothedMouth(mouth, teeth, 3, x, y);
 }
 
