@@ -181,15 +181,35 @@ TEST_F(SaverOnDisplay, ButtonPressEndsTheUnprotectedSaver) {
   ExpectExitWithZero();
 }
 
-TEST_F(SaverOnDisplay, SecondSaverInstanceEndsAtOnceWithZero) {
+TEST_F(SaverOnDisplay, SaverWhileAnotherInstanceRunsEndsAtOnceWithZero) {
+  // The configuration dialog counts as a running instance too.
+  auto configuring = Process::Start({GOURDLIGHT_BINARY, "/c"}, {"GOURDLIGHT_HOME=" + home_}, *display_);
+  ASSERT_TRUE(configuring);
+  std::string ids;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(configuring->Pid())}, *display_,
+                       &ids) &&
+               !ids.empty();
+      },
+      kTimeoutMs, 100))
+      << configuring->Errors();
+  std::unique_ptr<Process> saver = StartSaver();
+  ASSERT_TRUE(saver);
+  int code = -1;
+  ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 0) << saver->Errors();
+  EXPECT_TRUE(configuring->Running());
+  configuring.reset();
+
+  // A crashed (killed) instance leaves nothing behind that blocks the next.
   StartAndWaitForFigures();
   std::unique_ptr<Process> second = StartSaver();
   ASSERT_TRUE(second);
-  int code = -1;
   ASSERT_TRUE(second->WaitForExit(kTimeoutMs, &code));
   EXPECT_EQ(code, 0) << second->Errors();
   EXPECT_TRUE(saver_->Running());
-  std::string ids;
+  ids.clear();
   RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(second->Pid())}, *display_, &ids);
   EXPECT_EQ(ids, "");
   ASSERT_TRUE(SendKeys(*display_, window_, {"a"}));
