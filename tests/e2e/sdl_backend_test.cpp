@@ -381,6 +381,28 @@ TEST_F(SdlBackendOnDisplay, GrabKeepsKeyboardAndPointerFromOtherPrograms) {
   EXPECT_TRUE(pointer);
 }
 
+TEST_F(SdlBackendOnDisplay, GrabLostWithTheWindowIsTakenAgain) {
+  std::unique_ptr<Process> demo = StartDemo("grab");
+  ASSERT_TRUE(demo);
+  const std::string window = WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs);
+  ASSERT_FALSE(window.empty());
+  bool keyboard = true;
+  bool pointer = true;
+  ASSERT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                        kTimeoutMs));
+  // An unmapped window loses its grab in the server; shown again, it must
+  // take it back.
+  ASSERT_TRUE(RunTool({"xdotool", "windowunmap", "--sync", window}, *display_));
+  ASSERT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && keyboard; }, kTimeoutMs));
+  ASSERT_TRUE(RunTool({"xdotool", "windowmap", "--sync", window}, *display_));
+  EXPECT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                        kTimeoutMs));
+  demo->Signal(SIGTERM);
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 128 + SIGTERM);
+}
+
 TEST_F(SdlBackendOnDisplay, GrabHeldByAnotherProgramIsTakenOnceItIsFree) {
   std::unique_ptr<KeyboardGrab> other = KeyboardGrab::Take(*display_);
   ASSERT_TRUE(other) << "the test could not take the keyboard first";
