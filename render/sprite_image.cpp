@@ -184,7 +184,8 @@ bool SuitableForBlit(const BITMAPINFOHEADER* dib) {
   if (dib == nullptr) return false;
   if (dib->biSize < sizeof(BITMAPINFOHEADER) || dib->biBitCount != 8 || dib->biCompression != BI_RGB) return false;
   if (dib->biWidth < 1 || dib->biWidth > kWidestSprite || dib->biHeight < 1 || dib->biHeight > 32767) return false;
-  if (dib->biClrUsed != ColourCountOf(*dib)) return false;
+  // An 8-bit image has at most 256 colours; a longer table is not a sprite's.
+  if (dib->biClrUsed != ColourCountOf(*dib) || dib->biClrUsed > 256) return false;
   const std::uint64_t rowBytes = (std::uint64_t(dib->biWidth) * 8 + 31) / 32 * 4;
   const std::uint64_t needed =
       std::uint64_t(dib->biSize) + 4ull * dib->biClrUsed + rowBytes * std::uint64_t(dib->biHeight);

@@ -9,9 +9,9 @@
 //     its colour count and biSizeImage the size of its pixel area;
 //   - holds at least biSize + 4 x biClrUsed + (row length x rows) bytes, the
 //     pixel rows its header describes, zero where the source was short;
-//   - is 8 bits per pixel, uncompressed (BI_RGB) and bottom-up, with
-//     1 <= biWidth <= 8188 (so that the row length worked out in 16 bits
-//     does not wrap) and 1 <= biHeight <= 32767.
+//   - is 8 bits per pixel with at most 256 colours, uncompressed (BI_RGB)
+//     and bottom-up, with 1 <= biWidth <= 8188 (so that the row length
+//     worked out in 16 bits does not wrap) and 1 <= biHeight <= 32767.
 // A file of the sprite's name that does not give such a block is unusable:
 // it is ignored and the built-in image of that name is loaded instead.
 #pragma once

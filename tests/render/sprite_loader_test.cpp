@@ -264,6 +264,7 @@ std::vector<UnusableCase> UnusableFiles() {
       {"absurd size", with([](BitmapSpec& s) { s.width = 30000; s.height = 30000; s.pixelBytes = 16; })},
       {"header of 20 bytes", with([](BitmapSpec& s) { s.headerSize = 20; })},
       {"header size absurd", with([](BitmapSpec& s) { s.headerSize = 40; s.clrUsed = 0; }).replace(14, 4, "\xff\xff\xff\x7f", 4)},
+      {"more than 256 colours", with([](BitmapSpec& s) { s.clrUsed = 300; })},
       {"not a bitmap at all", std::string(200, 'x')},
   };
 }
