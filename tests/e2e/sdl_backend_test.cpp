@@ -176,9 +176,15 @@ TEST_F(SdlBackendOnDisplay, KeysArriveAsVirtualKeysAndAnsiCharacters) {
     // The last key pressed is the one named (modifiers come first).
     const LoggedEvent* press = nullptr;
     const LoggedEvent* character = nullptr;
+    int unknownPresses = 0;
     for (const LoggedEvent& event : events) {
       if (event.kind == "KeyDown") press = &event;
+      if (event.kind == "KeyDown" && event["vk"] == 0) ++unknownPresses;
       if (event.kind == "Char") character = &event;
+    }
+    // A key SDL knows is reported once, not again as an unknown one.
+    if (key.vk > 0) {
+      EXPECT_EQ(unknownPresses, 0);
     }
     ASSERT_NE(press, nullptr);
     if (key.vk >= 0) {
