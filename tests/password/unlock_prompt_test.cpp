@@ -78,6 +78,14 @@ TEST_F(UnlockPromptTest, AnyNonZeroFlagTurnsProtectionOn) {
   }
 }
 
+TEST_F(UnlockPromptTest, ProtectionIsReadAfreshAtEveryAttempt) {
+  Protect("secret");
+  EXPECT_EQ(AskWithProbe([this](HWND) { Headless().PressKey(VK_ESCAPE); }), 0);
+  // Switched off in the configuration dialog while the saver runs.
+  Profile().WriteFile("control.ini", "[ScreenSaver.Gourdlight]\nPWProtected=0\n");
+  EXPECT_EQ(AskForPassword(owner_), 1);
+}
+
 struct CheckCase {
   const char* stored;  // null: no password stored
   const char* typed;
