@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
   const HINSTANCE previous = lock.OtherInstanceRuns() ? kOtherInstance : 0;
   const std::int16_t exitCode = WinMain(platform::kProgramInstance, previous, options.commandLine.c_str(),
                                         SW_SHOWNORMAL);
+  // A signal ends any mode with its own code, so that a terminated
+  // configuration dialog is never reported as one that ran to its end.
+  if (const int terminated = platform::CurrentBackend().TerminationExitCode()) return terminated;
   // The exit status holds 8 bits; the saver's codes are 0 and 1.
   return static_cast<std::uint8_t>(exitCode);
 }
