@@ -95,11 +95,17 @@ class ConfigureOnDisplay : public testing::Test {
     return Process::Start(argv, {"GOURDLIGHT_HOME=" + home_}, *display_);
   }
 
-  // Waits for the configuration dialog's window and measures it.
+  // Waits for the configuration dialog's window and measures it.  The
+  // display library may replace the X window once while it sets up its
+  // renderer, so the window is looked up again after the dialog has been
+  // drawn, and the clicks are aimed at the window that really shows it.
   std::string WaitForDialog(Process& program) {
-    const std::string window = WaitForWindow(*display_, "Gourdlight", kTimeoutMs);
+    std::string window = WaitForWindow(*display_, "Gourdlight", kTimeoutMs);
     EXPECT_FALSE(window.empty()) << "no dialog window; stderr: " << program.Errors();
-    if (!window.empty()) EXPECT_TRUE(WindowGeometry(*display_, window, &x_, &y_, &width_, &height_));
+    if (window.empty()) return window;
+    EXPECT_TRUE(WaitUntil([&] { return DialogFaceInMiddle() > 10000; }, kTimeoutMs)) << "the dialog was not drawn";
+    window = WaitForWindow(*display_, "Gourdlight", kTimeoutMs);
+    EXPECT_TRUE(WindowGeometry(*display_, window, &x_, &y_, &width_, &height_));
     return window;
   }
 
