@@ -91,7 +91,6 @@ HWND OwnerWindowFor(HWND window) {
 }
 
 HWND BuildDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam) {
-  EnsureSystemClasses();
   DialogTemplate tmpl;
   if (!LoadDialogTemplate(instance, templateName, tmpl)) return 0;
   owner = OwnerWindowFor(owner);

@@ -222,7 +222,6 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
   }
   const platform::EmbeddedResource* resource = TextFor(command, data);
   if (resource == nullptr || resource->data == nullptr) return FALSE;
-  EnsureSystemClasses();
   EnsureHelpClass();
   std::string text(reinterpret_cast<const char*>(resource->data), resource->size);
   text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());

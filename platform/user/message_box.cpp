@@ -141,7 +141,6 @@ bool MakeContents(HWND box, const Layout& layout, UINT flags, const char* text, 
 
 std::int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
   using namespace platform::user;
-  EnsureSystemClasses();
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "Error";
   const HWND ownerTop = OwnerWindowFor(owner);

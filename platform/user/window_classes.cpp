@@ -1,11 +1,14 @@
 // Window classes: registered per module instance, found without regard to
 // letter case, and the system classes (the controls and the dialog class)
-// that every instance can use.  Registering a name twice fails with 0, as
-// the saver's start-up expects of a second registration.
+// that every instance can use.  The system classes are there from the first
+// lookup on, as they were on the old system from start-up, so a program that
+// makes a BUTTON itself needs no dialog first.  Registering a name twice
+// fails with 0, as the saver's start-up expects of a second registration.
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
+#include "platform/user/controls/controls.h"
 #include "platform/user/window_manager.h"
 
 namespace platform::user {
@@ -16,6 +19,8 @@ constexpr ATOM kFirstClassAtom = 0xC000;
 struct ClassTable {
   std::vector<std::unique_ptr<WindowClass>> classes;
   ATOM nextAtom = kFirstClassAtom;
+  // System classes outlive ResetClassesForTesting, so once is enough.
+  bool systemClassesRegistered = false;
 };
 
 ClassTable& Table() {
@@ -52,9 +57,18 @@ WindowClass& AddClass(const WNDCLASS& info, bool system) {
   return *Table().classes.back();
 }
 
+// The flag is set before registering because registering looks classes up
+// itself.
+void EnsureSystemClassesRegistered() {
+  if (Table().systemClassesRegistered) return;
+  Table().systemClassesRegistered = true;
+  RegisterSystemClasses();
+}
+
 }  // namespace
 
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
+  EnsureSystemClassesRegistered();
   WindowClass* system = nullptr;
   WindowClass* other = nullptr;
   for (auto& windowClass : Table().classes) {

@@ -164,4 +164,19 @@ TEST_F(ButtonControl, SetStateDrawsThePushedLook) {
   DestroyWindow(dialog);
 }
 
+// Each test runs in a process of its own, so this one makes the program's
+// first windows: the control classes are there before any dialog is made.
+TEST_F(ButtonControl, AProgramMakesAButtonItselfWithNoDialogBeforeIt) {
+  WNDCLASS info{};
+  EXPECT_EQ(GetClassInfo(0, "SCROLLBAR", &info), TRUE);
+  const HWND owner = dialog_test::MakeOwner();
+  ASSERT_NE(owner, 0);
+  const HWND button = CreateWindow("BUTTON", "Press", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 100, 20, owner,
+                                   static_cast<HMENU>(77), platform::kProgramInstance, nullptr);
+  ASSERT_NE(button, 0);
+  SendMessage(button, BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_EQ(SendMessage(button, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_NE(CreateWindow("static", "", WS_CHILD, 0, 0, 10, 10, owner, 0, platform::kProgramInstance, nullptr), 0);
+}
+
 }  // namespace

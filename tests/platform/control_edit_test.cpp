@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/controls/controls.h"
 #include "platform/user/dialog_manager.h"
 #include "platform/user/user.h"
 #include "tests/platform/dialog_test_support.h"
@@ -203,7 +202,6 @@ TEST_F(EditControl, PasswordShowsAStarPerCharacterAndTheCaretBlinks) {
 
 // An edit box made directly in a window, not from a template.
 TEST_F(EditControl, MouseClicksDragsAndDoubleClicksSelect) {
-  platform::user::EnsureSystemClasses();
   const HWND edit = CreateWindow("EDIT", "hello big world", WS_CHILD | WS_VISIBLE | WS_BORDER, 100, 100, 300, 20,
                                  owner_, static_cast<HMENU>(55), platform::kProgramInstance, nullptr);
   ASSERT_NE(edit, 0);

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/controls/controls.h"
 #include "platform/user/user.h"
 #include "tests/platform/dialog_test_support.h"
 #include "tests/support/headless_fixture.h"
@@ -16,7 +15,6 @@ class StaticControl : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    platform::user::EnsureSystemClasses();
     owner_ = dialog_test::MakeOwner();
   }
 

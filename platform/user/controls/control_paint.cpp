@@ -11,10 +11,7 @@
 
 namespace platform::user {
 
-void EnsureSystemClasses() {
-  // After a reset of the window manager the classes are gone; look, rather
-  // than remember, so that a fresh start registers them again.
-  if (FindClass("BUTTON", 0) != nullptr && FindClass(kDialogClassName, 0) != nullptr) return;
+void RegisterSystemClasses() {
   RegisterButtonClass();
   RegisterEditClass();
   RegisterStaticClass();

@@ -10,10 +10,9 @@
 
 namespace platform::user {
 
-// Registers every system class once (again after a reset of the window
-// manager's classes).  The dialog manager, MessageBox and WinHelp call it
-// before they make windows; a program that makes controls itself may too.
-void EnsureSystemClasses();
+// Registers (or registers again) every system class.  The class table calls
+// it before its first lookup, so nothing else needs to.
+void RegisterSystemClasses();
 
 void RegisterButtonClass();
 void RegisterEditClass();
