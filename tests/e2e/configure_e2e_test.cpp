@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "xvfb_harness.h"
+#include "tests/support/picture_path.h"
 
 namespace gourdlight::e2e {
 namespace {
@@ -118,7 +119,7 @@ class ConfigureOnDisplay : public testing::Test {
   }
 
   std::string Screenshot(const std::string& name) {
-    const std::string path = std::string(GOURDLIGHT_SOURCE_DIR) + "/docs/" + name;
+    const std::string path = test_pictures::PathFor(name);
     EXPECT_TRUE(TakeScreenshot(*display_, path));
     return path;
   }

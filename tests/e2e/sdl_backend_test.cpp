@@ -14,6 +14,7 @@
 #include "platform/user/messages.h"
 #include "sdl_demo.h"
 #include "xvfb_harness.h"
+#include "tests/support/picture_path.h"
 
 namespace gourdlight::e2e {
 namespace {
@@ -91,7 +92,7 @@ class SdlBackendOnDisplay : public testing::Test {
     return {events.begin() + static_cast<std::ptrdiff_t>(std::min(count, events.size())), events.end()};
   }
 
-  std::string DocsPath(const std::string& name) { return std::string(GOURDLIGHT_SOURCE_DIR) + "/docs/" + name; }
+  std::string DocsPath(const std::string& name) { return test_pictures::PathFor(name); }
 
   std::unique_ptr<XDisplay> display_;
 };

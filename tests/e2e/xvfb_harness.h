@@ -158,7 +158,7 @@ struct Image {
 
 // Reads an 8-bit RGB or RGBA PNG (any alpha is dropped).
 bool ReadPng(const std::string& path, Image& image);
-// The whole screen, saved at `path` (keep it under docs/ to look at) and,
+// The whole screen, saved at `path` (see tests/support/picture_path.h) and,
 // when `image` is given, read back.
 bool TakeScreenshot(const XDisplay& display, const std::string& path, Image* image = nullptr);
 

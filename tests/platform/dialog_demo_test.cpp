@@ -1,5 +1,5 @@
 // Builds the four dialogs from their templates with empty procedures, on the
-// headless screen, and writes each as a picture under docs/ (dialog-2000.png
+// headless screen, and writes each as a picture (tests/support/picture_path.h says where) (dialog-2000.png
 // ...).  2000-2002 are owned by a plain full-screen window, so the platform
 // draws their caption and frame; 2003 has no owner and becomes a desktop
 // window of its own.  A few known pixels of each are checked as well.
@@ -15,6 +15,7 @@
 #include "platform/user/user.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"
+#include "tests/support/picture_path.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class DialogDemo : public HeadlessTest {
   }
 
   // Runs dialog `id`, and while it shows, crops the screen to `crop(dialog)`
-  // and writes it to docs/dialog-<id>.png; returns the cropped pixels.
+  // and writes it as dialog-<id>.png; returns the cropped pixels.
   struct Picture {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
@@ -106,7 +107,7 @@ class DialogDemo : public HeadlessTest {
       picture.client = RECT{static_cast<std::int16_t>(origin.x - rect.left), static_cast<std::int16_t>(origin.y - rect.top),
                             static_cast<std::int16_t>(origin.x - rect.left + client.right),
                             static_cast<std::int16_t>(origin.y - rect.top + client.bottom)};
-      const std::string path = std::string(GOURDLIGHT_SOURCE_DIR) + "/docs/dialog-" + std::to_string(id) + suffix + ".png";
+      const std::string path = test_pictures::PathFor("dialog-" + std::to_string(id) + suffix + ".png");
       platform::WritePng(path, picture.pixels.data(), picture.width, picture.height, picture.width);
       EndDialog(dialog, 1);
     });

@@ -1,6 +1,6 @@
 // WinHelp: the help window for a known context, refusals for unknown
 // contexts and files, HELP_QUIT, and closing with Esc or the Close button.
-// Writes docs/dialog-help.png.
+// Writes dialog-help.png (see tests/support/picture_path.h).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "platform/user/user.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"
+#include "tests/support/picture_path.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(HelpWindow, ShowsTheTextOfAKnownContext) {
     }
   EXPECT_GT(dark, 1000);
   const int width = rect.right - rect.left;
-  platform::WritePng(std::string(GOURDLIGHT_SOURCE_DIR) + "/docs/dialog-help.png", pixels.data(), width,
+  platform::WritePng(test_pictures::PathFor("dialog-help.png"), pixels.data(), width,
                      rect.bottom - rect.top, width);
   // Asking again replaces the window rather than adding one.
   EXPECT_NE(WinHelp(0, "CONTROL.HLP", HELP_CONTEXT, 9000), FALSE);

@@ -1,6 +1,6 @@
 // MessageBox and the icons: answers to Enter, Esc and mnemonics, the owner
 // disabled meanwhile, centring, the MSGF_MESSAGEBOX filter code, LoadIcon
-// and DrawIcon.  Writes docs/dialog-message-box.png.
+// and DrawIcon.  Writes dialog-message-box.png (see tests/support/picture_path.h).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "tests/platform/dialog_test_support.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"
+#include "tests/support/picture_path.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(MessageBoxTest, PictureOfABoxWithTheHandIcon) {
     for (int y = box.top; y < box.bottom; ++y)
       for (int x = box.left; x < box.right; ++x) pixels.push_back(screen[static_cast<std::size_t>(y) * 1024 + x]);
     const int width = box.right - box.left;
-    EXPECT_TRUE(platform::WritePng(std::string(GOURDLIGHT_SOURCE_DIR) + "/docs/dialog-message-box.png", pixels.data(),
+    EXPECT_TRUE(platform::WritePng(test_pictures::PathFor("dialog-message-box.png"), pixels.data(),
                                    width, box.bottom - box.top, width));
     // Somewhere in the box: the icon's pure red.
     int red = 0;

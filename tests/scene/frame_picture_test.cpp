@@ -1,7 +1,7 @@
 // A frame of the default scene with a large moon, composed headless and
 // shown through the system palette, written as a PNG to look at.  The file
-// goes to the working directory, and also to $GOURDLIGHT_PICTURE_DIR when
-// that is set (the docs/ picture is made that way).
+// goes where tests/support/picture_path.h says (the docs/ picture is made
+// with $GOURDLIGHT_PICTURE_DIR=docs).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "render/offscreen_surface.h"
 #include "scene/frame_advance.h"
 #include "scene_test_support.h"
+#include "tests/support/picture_path.h"
 
 namespace {
 
@@ -50,10 +51,8 @@ TEST(FramePicture, DefaultSceneWithALargeMoonAt1024x768) {
   EXPECT_EQ(pixels[300u * 1024u + 750u], 0xFFFFFFu) << "the moon's centre is white";
   EXPECT_EQ(pixels[10u * 1024u + 10u], 0x000000u) << "the sky is black";
 
-  EXPECT_TRUE(platform::WritePng("frame-large-moon.png", pixels.data(), 1024, 768, 1024));
-  if (const char* directory = std::getenv("GOURDLIGHT_PICTURE_DIR")) {
-    EXPECT_TRUE(platform::WritePng(std::string(directory) + "/frame-large-moon.png", pixels.data(), 1024, 768, 1024));
-  }
+  EXPECT_TRUE(platform::WritePng(test_pictures::PathFor("frame-large-moon.png"), pixels.data(), 1024,
+                                 768, 1024));
   ReleaseOffscreenSurface();
   saverSettings = saved;
   scene_test::ResetScene();
