@@ -12,6 +12,7 @@
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/palette_device.h"
+#include "platform/user/palette_broadcast.h"
 
 namespace platform::gdi {
 namespace {
@@ -192,7 +193,11 @@ UINT RealizePalette(HDC dc) {
   if (record == nullptr) return 0;
   auto* palette = static_cast<Palette*>(platform::gdi::PayloadOf(record->palette));
   if (palette == nullptr || platform::gdi::KindOf(record->palette) != ObjectKind::Palette) return 0;
-  return platform::gdi::Realize(*palette, record->paletteBackground);
+  const UINT changed = platform::gdi::Realize(*palette, record->paletteBackground);
+  // A realization that changes nothing tells nobody, so windows that realize
+  // again on WM_PALETTECHANGED settle instead of telling each other forever.
+  if (changed != 0) platform::user::PostPaletteChanged(record->window);
+  return changed;
 }
 
 UINT GetSystemPaletteEntries(HDC dc, UINT first, UINT count, PALETTEENTRY* entries) {

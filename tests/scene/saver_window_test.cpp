@@ -165,6 +165,35 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Another program's palette disturbs the system palette once: the saver
+// realizes its own again and repaints once, and its own realization, which
+// tells every window too, starts nothing more.
+TEST_F(SaverWindowTest, APaletteChangeByAnotherSettlesAfterOneRepaint) {
+  StartSaver();
+  PumpMessagesFor(300);
+  static int paletteChanges = 0;
+  static int fromItself = 0;
+  static int paints = 0;
+  static WNDPROC original = nullptr;
+  paletteChanges = fromItself = paints = 0;
+  original = SetWindowProc(SaverWindow, [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_PALETTECHANGED) ++paletteChanges;
+    if (m == WM_PALETTECHANGED && wp == w) ++fromItself;
+    if (m == WM_PAINT) ++paints;
+    return CallWindowProc(original, w, m, wp, lp);
+  });
+  PumpMessagesFor(500);
+  EXPECT_EQ(paletteChanges, 0) << "the ticks realize a palette that is already in place";
+  EXPECT_EQ(paints, 0);
+
+  FlushSystemPalette();
+  PumpMessagesFor(1000);
+  EXPECT_EQ(paletteChanges, 2) << "the other's change, then its own";
+  EXPECT_EQ(fromItself, 1);
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(SaverAlive());
+}
+
 class Destruction : public SaverWindowTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(Destruction, ReleasesSurfaceAndPaletteWhetherOrNotTheTimerCame) {
