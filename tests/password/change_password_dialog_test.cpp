@@ -19,6 +19,7 @@
 #include "shell/win_main.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"
+#include "tests/support/window_texts.h"
 
 namespace gourdlight::testing {
 namespace {
@@ -30,35 +31,6 @@ const std::string kMismatch = "The values for New Password and Retype New Passwo
 const std::string kNoHelp =
     "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, and then "
     "try again.";
-
-std::string TextOf(HWND window) {
-  char text[512] = "";
-  GetWindowText(window, text, sizeof text);
-  return text;
-}
-
-// The caption and control texts of the active window.
-struct Shown {
-  HWND window = 0;
-  std::string caption;
-  std::vector<std::string> texts;
-  bool Has(const std::string& text) const {
-    for (const std::string& t : texts) {
-      if (t == text) return true;
-    }
-    return false;
-  }
-};
-
-Shown ActiveWindowNow() {
-  Shown shown;
-  shown.window = GetActiveWindow();
-  shown.caption = TextOf(shown.window);
-  for (HWND child = GetWindow(shown.window, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT)) {
-    shown.texts.push_back(TextOf(child));
-  }
-  return shown;
-}
 
 std::string Encoded(const char* password) {
   char buffer[kPasswordBufferSize] = "";
@@ -106,7 +78,7 @@ class ChangePasswordDialogTest : public HeadlessTest {
   }
 
   static bool Enabled(HWND dialog, std::int16_t id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
-  static std::string FieldText(HWND dialog, std::int16_t id) { return TextOf(GetDlgItem(dialog, id)); }
+  static std::string FieldText(HWND dialog, std::int16_t id) { return WindowText(GetDlgItem(dialog, id)); }
   static WORD DefaultId(HWND dialog) { return LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0)); }
 };
 
@@ -192,7 +164,7 @@ TEST_F(ChangePasswordDialogTest, AWrongOldPasswordEmptiesAllThreeFields) {
     SCOPED_TRACE(old);
     StorePassword("secret");
     const std::string before = Ini();
-    Shown box;
+    ShownWindow box;
     const std::int16_t result = RunDialog([this, old, &box](HWND dialog) {
       if (*old != '\0') Headless().TypeText(old, 5);
       Probe(60, [this, dialog, &box] {
@@ -218,7 +190,7 @@ TEST_F(ChangePasswordDialogTest, AWrongOldPasswordEmptiesAllThreeFields) {
 TEST_F(ChangePasswordDialogTest, NewAndRetypeThatDifferEmptyBothAndOldKeepsItsText) {
   StorePassword("secret");
   const std::string before = Ini();
-  Shown box;
+  ShownWindow box;
   RunDialog([this, &box](HWND dialog) {
     Headless().TypeText("SECRET", 5);  // the old password in other letter case is right
     Probe(80, [this, dialog, &box] {
@@ -328,7 +300,7 @@ TEST_F(ChangePasswordDialogTest, HelpOpensTopic9000AndEveryEndTellsHelpToQuit) {
 
 TEST_F(ChangePasswordDialogTest, HelpThatCannotStartSaysSoUnderTheDisplayName) {
   lstrcpy(saverStrings.helpFileName, "absent.hlp");  // no such help file
-  Shown box;
+  ShownWindow box;
   RunDialog([this, &box](HWND dialog) {
     PostMessage(dialog, HelpMessage, 0, 0);  // what F1 posts
     Probe(30, [this, dialog, &box] {
@@ -357,10 +329,10 @@ TEST_F(ChangePasswordDialogTest, F1InItReachesItAndNotTheConfigurationDialog) {
     Headless().Click(button.x, button.y, 0, 5);
     Probe(40, [this, configuration, &activeAfterF1, &helpShown] {
       const HWND change = GetActiveWindow();
-      ASSERT_EQ(TextOf(change), "Change Password");
+      ASSERT_EQ(WindowText(change), "Change Password");
       Headless().PressKey(VK_F1, {}, 5);
       Probe(40, [configuration, change, &activeAfterF1, &helpShown] {
-        activeAfterF1 = TextOf(GetActiveWindow());
+        activeAfterF1 = WindowText(GetActiveWindow());
         helpShown = platform::user::HelpWindowForTesting() != 0 && helpStarted != 0;
         SendMessage(change, WM_COMMAND, IDCANCEL, 0);
         PostMessage(configuration, WM_COMMAND, IDCANCEL, 0);

@@ -150,9 +150,7 @@ TEST_F(UnlockPromptTest, WrongPasswordShowsTheNoticeThenClosesThePromptToo) {
       if (notice == 0 || notice == prompt) return;
       noticeOwner = GetWindow(notice, GW_OWNER);
       noticeIcon = static_cast<HICON>(SendDlgItemMessage(notice, 108, STM_GETICON, 0, 0));
-      char caption[64] = {};
-      GetWindowText(notice, caption, sizeof caption);
-      noticeCaption = caption;
+      noticeCaption = WindowText(notice);
       showingDuringNotice = noticeShowing;
       promptEnabledDuringNotice = IsWindowEnabled(prompt) != 0;
       Headless().PressKey(VK_RETURN);
@@ -216,9 +214,7 @@ TEST_P(PromptPlacement, CentredOnTheScreenWithIconCaptionAndGreyClose) {
   AskWithProbe([&](HWND prompt) {
     GetWindowRect(prompt, &rect);
     icon = static_cast<HICON>(SendDlgItemMessage(prompt, 108, STM_GETICON, 0, 0));
-    char text[64] = {};
-    GetWindowText(prompt, text, sizeof text);
-    caption = text;
+    caption = WindowText(prompt);
     closeState = GetMenuState(GetSystemMenu(prompt, FALSE), SC_CLOSE, MF_BYCOMMAND);
     focus = GetFocus();
     field = GetDlgItem(prompt, 107);

@@ -14,6 +14,7 @@
 #include "tests/platform/dialog_test_support.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"
+#include "tests/support/window_texts.h"
 #include "tests/support/picture_path.h"
 
 namespace {
@@ -64,9 +65,7 @@ TEST_F(MessageBoxTest, CentredOverTheOwnerWhichWaitsDisabled) {
     const HWND active = GetActiveWindow();
     GetWindowRect(active, &box);
     ownerEnabled = IsWindowEnabled(owner_) != FALSE;
-    char text[64];
-    GetWindowText(active, text, sizeof text);
-    caption = text;
+    caption = gourdlight::testing::WindowText(active);
     EndDialog(active, IDOK);
   });
   EXPECT_EQ(MessageBox(owner_, "The values do not match.\n\nTry again.", "Change Password", MB_OK | MB_ICONHAND), IDOK);

@@ -20,43 +20,13 @@
 #include "shell/win_main.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"
+#include "tests/support/window_texts.h"
 
 namespace gourdlight::testing {
 namespace {
 
 constexpr WORD kConfigurationDialog = 2003;
 constexpr char kPlaceholderText[] = "Insert your call to WinHelp() here.";
-
-// What a message box (or any dialog) shows: its caption and the texts of
-// its controls in order.
-struct Shown {
-  HWND window = 0;
-  std::string caption;
-  std::vector<std::string> texts;
-};
-
-std::string TextOf(HWND window) {
-  char text[512] = "";
-  GetWindowText(window, text, sizeof text);
-  return text;
-}
-
-Shown ActiveWindowNow() {
-  Shown shown;
-  shown.window = GetActiveWindow();
-  shown.caption = TextOf(shown.window);
-  for (HWND child = GetWindow(shown.window, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT)) {
-    shown.texts.push_back(TextOf(child));
-  }
-  return shown;
-}
-
-bool Shows(const Shown& shown, const std::string& text) {
-  for (const std::string& t : shown.texts) {
-    if (t == text) return true;
-  }
-  return false;
-}
 
 class ConfigurationDialogTest : public HeadlessTest {
  protected:
@@ -352,12 +322,12 @@ TEST_F(ConfigurationDialogTest, CommandHundredTenShowsTheHelpPlaceholderAndTheDi
   RunDialog([this](HWND dialog) {
     PostMessage(dialog, WM_COMMAND, 110, 0);
     Probe(20, [this, dialog] {
-      const Shown box = ActiveWindowNow();
+      const ShownWindow box = ActiveWindowNow();
       EXPECT_NE(box.window, dialog);
       EXPECT_EQ(box.caption, "Gourdlight");
-      EXPECT_TRUE(Shows(box, kPlaceholderText));
-      EXPECT_TRUE(Shows(box, "OK"));
-      EXPECT_FALSE(Shows(box, "Cancel"));
+      EXPECT_TRUE(box.Has(kPlaceholderText));
+      EXPECT_TRUE(box.Has("OK"));
+      EXPECT_FALSE(box.Has("Cancel"));
       Headless().PressKey(VK_RETURN, {}, 5);
       Probe(30, [this, dialog] {
         EXPECT_EQ(GetActiveWindow(), dialog);
@@ -370,7 +340,7 @@ TEST_F(ConfigurationDialogTest, CommandHundredTenShowsTheHelpPlaceholderAndTheDi
 // The real path: the entry procedure installs the hook and runs the
 // configure mode; F1 in the refresh box reaches the dialog as HelpMessage.
 TEST_F(ConfigurationDialogTest, F1ThroughTheInstalledHookShowsThePlaceholder) {
-  Shown box;
+  ShownWindow box;
   bool boxSeen = false;
   Probe(10, [this, &box, &boxSeen] {
     const HWND dialog = GetActiveWindow();
@@ -386,7 +356,7 @@ TEST_F(ConfigurationDialogTest, F1ThroughTheInstalledHookShowsThePlaceholder) {
   EXPECT_EQ(WinMain(platform::kProgramInstance, 0, "/c", 1), 1);
   ASSERT_TRUE(boxSeen);
   EXPECT_EQ(box.caption, "Gourdlight");
-  EXPECT_TRUE(Shows(box, kPlaceholderText));
+  EXPECT_TRUE(box.Has(kPlaceholderText));
   EXPECT_FALSE(Headless().ScriptExhausted());
 }
 

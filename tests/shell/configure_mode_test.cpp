@@ -11,6 +11,7 @@
 #include "shell/saver_strings.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"
+#include "tests/support/window_texts.h"
 
 namespace gourdlight::testing {
 namespace {
@@ -56,9 +57,7 @@ TEST_F(ConfigureModeTest, TheOwnedModeIsOwnedByTheActiveWindowAndTheOtherByNone)
     bool saverWindowCleared = false;
     Probe(10, [this, &owner, &caption, &saverWindowCleared] {
       const HWND dialog = GetActiveWindow();
-      char text[64] = "";
-      GetWindowText(dialog, text, sizeof text);
-      caption = text;
+      caption = WindowText(dialog);
       owner = GetWindow(dialog, GW_OWNER);
       saverWindowCleared = SaverWindow == 0;
       Headless().PressKey(VK_ESCAPE, {}, 5);

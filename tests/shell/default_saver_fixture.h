@@ -19,6 +19,7 @@
 #include "shell/saver_strings.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"
+#include "tests/support/window_texts.h"
 
 namespace gourdlight::testing {
 
@@ -70,9 +71,7 @@ class SaverTest : public HeadlessTest {
   static HWND ActiveLockDialog() {
     const HWND active = GetActiveWindow();
     if (active == 0 || active == SaverWindow) return 0;
-    char caption[64] = {};
-    GetWindowText(active, caption, sizeof caption);
-    return std::strcmp(caption, "Gourdlight") == 0 ? active : 0;
+    return WindowText(active) == "Gourdlight" ? active : 0;
   }
 
   // Whether `dialog` is the prompt (it has the password field) rather than
@@ -84,3 +83,4 @@ class SaverTest : public HeadlessTest {
 
 using SaverTest = gourdlight::testing::SaverTest;
 using gourdlight::testing::Probe;
+using gourdlight::testing::WindowText;
