@@ -89,6 +89,18 @@ void BM_ComposeAndPresentWithPopup(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeAndPresentWithPopup)->Unit(benchmark::kMicrosecond);
 
+void BM_ComposeAndPresentAlone(benchmark::State& state) {
+  FreshPlatform();
+  const HWND saver = FullScreen();
+  Drain();
+  for (auto _ : state) {
+    const HDC dc = GetDC(saver);
+    ReleaseDC(saver, dc);
+    platform::user::PresentDirtyWindows();
+  }
+}
+BENCHMARK(BM_ComposeAndPresentAlone)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

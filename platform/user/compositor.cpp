@@ -4,7 +4,8 @@
 // client area (the desktop draws that frame, not us).  Its frame is its own
 // client pixels with every owned popup laid over them in z-order, each with
 // the frame and caption the platform drew for it, clipped to the native
-// window.  A frame is composed and presented only when something in it was
+// window; a window with no popup over it is presented straight from its own
+// buffer.  A frame is composed and presented only when something in it was
 // drawn since the last present.
 #include <algorithm>
 #include <cstring>
@@ -45,20 +46,46 @@ void Lay(std::vector<std::uint32_t>& frame, int frameWidth, int frameHeight, con
   }
 }
 
-void Compose(Window& root) {
-  const ScreenRect bounds = ContentBounds(root);
-  const std::size_t size = static_cast<std::size_t>(std::max(0, bounds.width)) * std::max(0, bounds.height);
+bool IsLaidOver(Window& popup, const Window& root) {
+  return &popup != &root && (popup.style & WS_VISIBLE) != 0 && NativeRootOf(&popup) == &root;
+}
+
+bool HasPopupsOver(const Window& root) {
+  for (HWND handle : TopLevelWindows()) {
+    Window* popup = LookupWindow(handle);
+    if (popup != nullptr && IsLaidOver(*popup, root)) return true;
+  }
+  return false;
+}
+
+struct Frame {
+  const std::uint32_t* pixels = nullptr;
+  int pitch = 0;
+};
+
+// The frame of `root`'s native window.  With nothing laid over it, that is
+// the window's own buffer, shown in place: the saver's full-screen frame is
+// not copied once more on every tick.
+Frame Compose(Window& root, const ScreenRect& bounds) {
+  const int sourceX = bounds.x - root.rect.left;
+  const int sourceY = bounds.y - root.rect.top;
+  const bool inBuffer = sourceX >= 0 && sourceY >= 0 && sourceX + bounds.width <= root.pixelWidth &&
+                        sourceY + bounds.height <= root.pixelHeight;
+  if (!inBuffer) return Frame{};
+  if (!HasPopupsOver(root)) {
+    return Frame{root.pixels.data() + static_cast<std::size_t>(sourceY) * root.pixelWidth + sourceX, root.pixelWidth};
+  }
+  const std::size_t size = static_cast<std::size_t>(bounds.width) * bounds.height;
   if (root.composed.size() != size) root.composed.assign(size, 0);
-  if (size == 0) return;
-  Lay(root.composed, bounds.width, bounds.height, root, 0, 0, bounds.x - root.rect.left, bounds.y - root.rect.top,
-      bounds.width, bounds.height);
+  Lay(root.composed, bounds.width, bounds.height, root, 0, 0, sourceX, sourceY, bounds.width, bounds.height);
   const auto& order = TopLevelWindows();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Window* popup = LookupWindow(*it);
-    if (popup == nullptr || popup == &root || (popup->style & WS_VISIBLE) == 0 || NativeRootOf(popup) != &root) continue;
+    if (popup == nullptr || !IsLaidOver(*popup, root)) continue;
     Lay(root.composed, bounds.width, bounds.height, *popup, popup->rect.left - bounds.x, popup->rect.top - bounds.y, 0,
         0, popup->pixelWidth, popup->pixelHeight);
   }
+  return Frame{root.composed.data(), bounds.width};
 }
 
 }  // namespace
@@ -96,11 +123,10 @@ void PresentDirtyWindows() {
     Window* root = LookupWindow(handle);
     if (root == nullptr || !root->dirty || root->native == 0 || root->owner != 0) continue;
     root->dirty = false;
-    Compose(*root);
     const ScreenRect bounds = ContentBounds(*root);
-    if (bounds.width > 0 && bounds.height > 0) {
-      CurrentBackend().Present(root->native, root->composed.data(), bounds.width, bounds.height, bounds.width);
-    }
+    if (bounds.width <= 0 || bounds.height <= 0) continue;
+    const Frame frame = Compose(*root, bounds);
+    if (frame.pixels != nullptr) CurrentBackend().Present(root->native, frame.pixels, bounds.width, bounds.height, frame.pitch);
   }
 }
 

@@ -52,7 +52,7 @@ struct Window {
   int pixelWidth = 0;
   int pixelHeight = 0;
   NativeWindowId native = 0;
-  std::vector<std::uint32_t> composed;  // the native window's frame, reused
+  std::vector<std::uint32_t> composed;  // the frame with popups laid over, reused
   bool dirty = false;                   // the native window shows stale pixels
 
   HMENU systemMenu = 0;
