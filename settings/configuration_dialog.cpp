@@ -40,16 +40,24 @@ enum : std::int16_t {
   kWitchFrequencyBar = 1013,
 };
 
-struct BarRange {
+// A scroll bar, its range, the setting it shows and, for the energy bars,
+// the Mixture box that parks it (0 for none).
+struct Bar {
   std::int16_t id;
   std::int16_t minimum;
   std::int16_t maximum;
+  std::int16_t SaverSettings::*setting;
+  std::int16_t mixtureBox;
 };
 
 // In the order the bars are set up.
-constexpr BarRange kBars[] = {
-    {kLanternCountBar, 0, 1000}, {kLanternEnergyBar, -660, 660}, {kPumpkinCountBar, 0, 1000},
-    {kPumpkinEnergyBar, -660, 660}, {kWitchCountBar, 0, 100},    {kWitchFrequencyBar, 1, 5000},
+constexpr Bar kBars[] = {
+    {kLanternCountBar, 0, 1000, &SaverSettings::lanternCount, 0},
+    {kLanternEnergyBar, -660, 660, &SaverSettings::lanternEnergy, kLanternMixture},
+    {kPumpkinCountBar, 0, 1000, &SaverSettings::pumpkinCount, 0},
+    {kPumpkinEnergyBar, -660, 660, &SaverSettings::pumpkinEnergy, kPumpkinMixture},
+    {kWitchCountBar, 0, 100, &SaverSettings::witchCount, 0},
+    {kWitchFrequencyBar, 1, 5000, &SaverSettings::witchFrequency, 0},
 };
 
 // The radio button of each moon size, indexed by moonSize.
@@ -57,25 +65,13 @@ constexpr std::int16_t kMoonButtons[] = {kMoonNone, kMoonSmall, kMoonMedium, kMo
 
 std::int16_t Wrap16(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
 
-std::int16_t* FieldOfBar(std::int16_t id) {
-  switch (id) {
-    case kLanternCountBar: return &saverSettings.lanternCount;
-    case kLanternEnergyBar: return &saverSettings.lanternEnergy;
-    case kPumpkinCountBar: return &saverSettings.pumpkinCount;
-    case kPumpkinEnergyBar: return &saverSettings.pumpkinEnergy;
-    case kWitchCountBar: return &saverSettings.witchCount;
-    case kWitchFrequencyBar: return &saverSettings.witchFrequency;
-    default: return nullptr;
-  }
-}
-
 std::int16_t BarPosition(HWND dialog, std::int16_t id) { return GetScrollPos(GetDlgItem(dialog, id), SB_CTL); }
 
 // A Mixture box that is checked stands for energy 0 and parks its bar.
-void ShowMixture(HWND dialog, std::int16_t boxId, std::int16_t barId, std::int16_t energy) {
-  if (energy != 0) return;
-  SendDlgItemMessage(dialog, boxId, BM_SETCHECK, 1, 0);
-  EnableWindow(GetDlgItem(dialog, barId), FALSE);
+void ShowMixture(HWND dialog, const Bar& bar) {
+  if (bar.mixtureBox == 0 || saverSettings.*bar.setting != 0) return;
+  SendDlgItemMessage(dialog, bar.mixtureBox, BM_SETCHECK, 1, 0);
+  EnableWindow(GetDlgItem(dialog, bar.id), FALSE);
 }
 
 void FollowMixture(HWND dialog, std::int16_t boxId, std::int16_t barId) {
@@ -88,12 +84,11 @@ BOOL OnInitDialog(HWND dialog) {
 
   SetDlgItemInt(dialog, kRefreshEdit, static_cast<UINT>(saverSettings.refreshMs), TRUE);
 
-  for (const BarRange& bar : kBars) {
+  for (const Bar& bar : kBars) {
     const HWND window = GetDlgItem(dialog, bar.id);
     SetScrollRange(window, SB_CTL, bar.minimum, bar.maximum, FALSE);
-    SetScrollPos(window, SB_CTL, *FieldOfBar(bar.id), TRUE);
-    if (bar.id == kLanternEnergyBar) ShowMixture(dialog, kLanternMixture, kLanternEnergyBar, saverSettings.lanternEnergy);
-    if (bar.id == kPumpkinEnergyBar) ShowMixture(dialog, kPumpkinMixture, kPumpkinEnergyBar, saverSettings.pumpkinEnergy);
+    SetScrollPos(window, SB_CTL, saverSettings.*bar.setting, TRUE);
+    ShowMixture(dialog, bar);
   }
 
   if (saverSettings.moonSize >= 0 && saverSettings.moonSize <= 3) {
@@ -125,14 +120,10 @@ void Save(HWND dialog) {
   const UINT typed = GetDlgItemInt(dialog, kRefreshEdit, &translated, TRUE);
   // Not limited here: LoadSettings corrects a bad period the next time.
   saverSettings.refreshMs = translated ? static_cast<std::int16_t>(typed) : 0;
-  saverSettings.lanternCount = BarPosition(dialog, kLanternCountBar);
-  saverSettings.lanternEnergy =
-      IsDlgButtonChecked(dialog, kLanternMixture) != 0 ? 0 : BarPosition(dialog, kLanternEnergyBar);
-  saverSettings.pumpkinCount = BarPosition(dialog, kPumpkinCountBar);
-  saverSettings.pumpkinEnergy =
-      IsDlgButtonChecked(dialog, kPumpkinMixture) != 0 ? 0 : BarPosition(dialog, kPumpkinEnergyBar);
-  saverSettings.witchCount = BarPosition(dialog, kWitchCountBar);
-  saverSettings.witchFrequency = BarPosition(dialog, kWitchFrequencyBar);
+  for (const Bar& bar : kBars) {
+    const bool mixture = bar.mixtureBox != 0 && IsDlgButtonChecked(dialog, bar.mixtureBox) != 0;
+    saverSettings.*bar.setting = mixture ? 0 : BarPosition(dialog, bar.id);
+  }
   saverSettings.moonSize = CheckedMoonSize(dialog, saverSettings.moonSize);
   saverSettings.passwordProtected = IsDlgButtonChecked(dialog, kProtectedBox) != 0 ? 1 : 0;
 
