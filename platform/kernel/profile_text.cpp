@@ -120,8 +120,14 @@ std::string ProfileText::LineEnd() const {
 }
 
 // A last line that has no line end gets one before a line goes after it.
+// A file cut between the '\r' and the '\n' of a CRLF already holds the '\r',
+// which reads as part of the line end; only the '\n' is added, since a
+// second '\r' would make the first one part of the line's value.
 void ProfileText::EndLastLine(std::size_t index) {
-  if (index < lines_.size() && (lines_[index].empty() || lines_[index].back() != '\n')) lines_[index] += LineEnd();
+  if (index >= lines_.size()) return;
+  std::string& line = lines_[index];
+  if (!line.empty() && line.back() == '\n') return;
+  line += !line.empty() && line.back() == '\r' ? std::string("\n") : LineEnd();
 }
 
 bool ProfileText::Set(std::string_view section, std::string_view key, std::string_view value) {
