@@ -225,7 +225,8 @@ std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
     }
   };
   for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& [id, native] : windows_) {
+    for (const auto& entry : windows_) {
+      const Native& native = entry.second;  // a plain reference: clang 14 cannot capture a structured binding
       if (native.desc.fullscreenTopmost != (pass == 1)) continue;
       const ScreenRect& b = native.desc.bounds;
       if (!native.desc.fullscreenTopmost) {
