@@ -8,7 +8,6 @@
 // which are wiped before the handler returns; nothing is ever logged.
 #include "password/change_password_dialog.h"
 
-#include <cstring>
 
 #include "password/password_encoding.h"
 #include "platform/kernel/kernel.h"
@@ -43,10 +42,6 @@ HWND okControl = 0;
 HWND oldLabel = 0;
 HWND newLabel = 0;
 HWND retypeLabel = 0;
-
-// Wipes a buffer that held a password; explicit_bzero is not dropped as a
-// dead store the way a plain memset before return may be.
-void Wipe(char* buffer) { explicit_bzero(buffer, kBufferSize); }
 
 bool ChangeMode() { return storedPassword[0] != '\0'; }
 
@@ -94,7 +89,7 @@ void OnOldFieldNotice(HWND dialog) {
   char text[kBufferSize];
   GetDlgItemText(dialog, kOldField, text, kBufferSize);
   const BOOL enable = text[0] != '\0' ? TRUE : FALSE;
-  Wipe(text);
+  WipePassword(text);
   EnableBoth(newField, newLabel, enable);
   EnableBoth(retypeField, retypeLabel, enable);
 }
@@ -109,7 +104,7 @@ void OnNewFieldNotice(HWND dialog) {
   char text[kBufferSize];
   GetDlgItemText(dialog, kNewField, text, kBufferSize);
   const bool empty = text[0] == '\0';
-  Wipe(text);
+  WipePassword(text);
   SendMessage(dialog, DM_SETDEFID, empty ? IDCANCEL : IDOK, 0);
   EnableWindow(okControl, empty ? FALSE : TRUE);
 }
@@ -119,8 +114,7 @@ void TellHelpToQuit(HWND dialog) {
 }
 
 BOOL Accept(HWND dialog, char* oldText, char* newText, char* retypeText) {
-  EncodePassword(oldText);
-  if (ChangeMode() && lstrcmpi(oldText, storedPassword) != 0) {
+  if (ChangeMode() && !PasswordMatches(oldText, storedPassword)) {
     MessageBox(dialog, saverStrings.wrongOldPasswordText, saverStrings.changePasswordCaption, MB_OK | MB_ICONHAND);
     SetDlgItemText(dialog, kNewField, "");
     SetDlgItemText(dialog, kRetypeField, "");
@@ -153,9 +147,9 @@ BOOL OnOk(HWND dialog) {
   GetDlgItemText(dialog, kNewField, newText, kBufferSize);
   GetDlgItemText(dialog, kRetypeField, retypeText, kBufferSize);
   const BOOL result = Accept(dialog, oldText, newText, retypeText);
-  Wipe(oldText);
-  Wipe(newText);
-  Wipe(retypeText);
+  WipePassword(oldText);
+  WipePassword(newText);
+  WipePassword(retypeText);
   return result;
 }
 

@@ -5,6 +5,8 @@
 // as it was instead of trying anything else.
 #include "password/password_encoding.h"
 
+#include <string.h>  // explicit_bzero
+
 #include "platform/user/user.h"
 
 namespace {
@@ -83,4 +85,8 @@ bool PasswordMatches(LPSTR typed, LPCSTR stored) {
   // The encoded text ends by byte 20, so the comparison never reads `stored`
   // beyond its 21st byte either.
   return lstrcmpi(typed, stored) == 0;
+}
+
+void WipePassword(LPSTR buffer) {
+  if (buffer != nullptr) explicit_bzero(buffer, kPasswordBufferSize);
 }

@@ -33,3 +33,8 @@ void EncodePassword(LPSTR text);
 // form afterwards) and compares it with `stored`, as read from the profile,
 // without regard to case.  `stored` is compared unchanged, never encoded.
 bool PasswordMatches(LPSTR typed, LPCSTR stored);
+
+// Clears a 21-byte buffer that held a password or its encoded form, in a way
+// the compiler does not drop as a dead store, so that neither lingers on the
+// stack once the answer is known.
+void WipePassword(LPSTR buffer);

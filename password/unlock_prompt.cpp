@@ -6,7 +6,6 @@
 // rudeness to be "fixed".
 #include "password/unlock_prompt.h"
 
-#include <cstring>
 
 #include "password/password_encoding.h"
 #include "platform/kernel/kernel.h"
@@ -22,14 +21,7 @@ constexpr WORD kPromptTemplate = 2001;
 constexpr WORD kNoticeTemplate = 2002;
 constexpr std::int16_t kPasswordField = 107;
 constexpr std::int16_t kIconControl = 108;
-constexpr WPARAM kPasswordLimit = 20;
-// A password and its encoded form both fit in 21 bytes with the terminator.
-constexpr std::int16_t kPasswordBuffer = 21;
-
-// Both buffers of the check hold the password (typed, then encoded) or the
-// stored encoded value; neither should linger on the stack once the answer is
-// known.  explicit_bzero is not optimised away as a dead store.
-void Wipe(char* buffer, std::size_t size) { explicit_bzero(buffer, size); }
+constexpr WPARAM kPasswordLimit = kPasswordMaxLength;
 
 std::int16_t Half(std::int16_t value) {
   // Division truncates toward zero, as the 16-bit halving did.
@@ -62,15 +54,14 @@ BOOL OnPromptInitDialog(HWND dialog) {
 }
 
 bool TypedPasswordMatches(HWND dialog) {
-  char typed[kPasswordBuffer] = {};
-  char stored[kPasswordBuffer] = {};
-  GetDlgItemText(dialog, kPasswordField, typed, kPasswordBuffer);
+  char typed[kPasswordBufferSize] = {};
+  char stored[kPasswordBufferSize] = {};
+  GetDlgItemText(dialog, kPasswordField, typed, kPasswordBufferSize);
   GetPrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, "", stored,
-                          kPasswordBuffer, saverStrings.iniFileName);
-  EncodePassword(typed);
-  const bool matches = lstrcmpi(stored, typed) == 0;
-  Wipe(typed, sizeof typed);
-  Wipe(stored, sizeof stored);
+                          kPasswordBufferSize, saverStrings.iniFileName);
+  const bool matches = PasswordMatches(typed, stored);
+  WipePassword(typed);
+  WipePassword(stored);
   return matches;
 }
 

@@ -219,4 +219,12 @@ TEST(PasswordEncodingTest, StoredFormIsComparedUnchangedWithoutRegardToCase) {
   EXPECT_FALSE(PasswordMatches(typedAgain, Encode(Encode("gourd")).c_str()));
 }
 
+TEST(PasswordEncodingTest, WipingClearsTheWholeBufferAndToleratesNull) {
+  char buffer[kPasswordBufferSize];
+  for (char& c : buffer) c = 'x';
+  WipePassword(buffer);
+  for (int i = 0; i < kPasswordBufferSize; ++i) EXPECT_EQ(buffer[i], '\0') << "byte " << i;
+  WipePassword(nullptr);
+}
+
 }  // namespace
