@@ -57,8 +57,14 @@ std::string MatchFile(const char* family, bool bold, bool requireFamily) {
   std::exit(1);
 }
 
+// fontconfig is asked only for the two face files; its configuration is
+// handed back at exit, once nothing can ask again.
+void FinishFontConfig() { FcFini(); }
+
 std::string FindFaceFile(bool bold) {
   if (FcInit() == FcFalse) NoFont();
+  static const bool finishedAtExit = std::atexit(FinishFontConfig) == 0;
+  (void)finishedAtExit;
   for (const char* family : kPreferredFamilies) {
     std::string file = MatchFile(family, bold, true);
     if (!file.empty()) return file;
@@ -98,7 +104,7 @@ void DestroyFontObject(void* payload) { delete static_cast<FontObject*>(payload)
 
 }  // namespace
 
-FontFace::FontFace(_TTF_Font* font, int pixelSize, bool bold) : font_(font), pixelSize_(pixelSize), bold_(bold) {
+FontFace::FontFace(_TTF_Font* font, int pixelSize) : font_(font) {
   const int height = TTF_FontHeight(font_);
   const int ascent = TTF_FontAscent(font_);
   metrics_.tmHeight = static_cast<std::int16_t>(height);
@@ -153,12 +159,14 @@ const Glyph& FontFace::GlyphOf(std::uint8_t ch) {
 }
 
 FontFace& FaceFor(std::int16_t pointSize, bool bold) {
-  static std::map<std::pair<int, bool>, std::unique_ptr<FontFace>> faces;
+  // Never torn down: font handles in the object table, which lasts until
+  // exit, point at these faces and their open TrueType fonts.
+  static auto& faces = *new std::map<std::pair<int, bool>, std::unique_ptr<FontFace>>;
   const int pixels = PixelSizeFor(pointSize);
   auto key = std::make_pair(pixels, bold);
   auto found = faces.find(key);
   if (found == faces.end())
-    found = faces.emplace(key, std::make_unique<FontFace>(OpenFace(pixels, bold), pixels, bold)).first;
+    found = faces.emplace(key, std::make_unique<FontFace>(OpenFace(pixels, bold), pixels)).first;
   return *found->second;
 }
 

@@ -29,7 +29,7 @@ struct Glyph {
 
 class FontFace {
  public:
-  FontFace(_TTF_Font* font, int pixelSize, bool bold);
+  FontFace(_TTF_Font* font, int pixelSize);
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
@@ -39,13 +39,9 @@ class FontFace {
   std::int16_t Advance(std::uint8_t ch) { return GlyphOf(ch).advance; }
 
   const TEXTMETRIC& Metrics() const { return metrics_; }
-  int PixelSize() const { return pixelSize_; }
-  bool Bold() const { return bold_; }
 
  private:
   _TTF_Font* font_;
-  int pixelSize_;
-  bool bold_;
   TEXTMETRIC metrics_{};
   std::array<Glyph, 256> glyphs_;
 };

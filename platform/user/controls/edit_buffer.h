@@ -12,12 +12,10 @@ class EditBuffer {
 
   const std::string& Text() const { return text_; }
   int Length() const { return static_cast<int>(text_.size()); }
-  int Anchor() const { return anchor_; }
   int Caret() const { return caret_; }
   int SelectionStart() const { return anchor_ < caret_ ? anchor_ : caret_; }
   int SelectionEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
   bool HasSelection() const { return anchor_ != caret_; }
-  int Limit() const { return limit_; }
 
   void SetLimit(int limit) { limit_ = limit <= 0 ? kDefaultLimit : limit; }
   // Replaces the whole text; the caret goes to the start.
