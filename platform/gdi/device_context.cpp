@@ -84,6 +84,19 @@ bool Holds(const DeviceContext& record, HGDIOBJ object) {
          record.font == object || record.palette == object;
 }
 
+// The memory context a bitmap is selected into (now or in a saved state), or 0.
+HDC DCHoldingBitmap(HBITMAP bitmap) {
+  if (bitmap == 0) return 0;
+  DCTable& table = Table();
+  for (int slot : table.liveSlots) {
+    const DCEntry& entry = table.entries[slot];
+    bool holds = entry.record.bitmap == bitmap;
+    for (const DeviceContext& state : entry.saved) holds = holds || state.bitmap == bitmap;
+    if (holds) return static_cast<HDC>(kFirstDCHandle + slot);
+  }
+  return 0;
+}
+
 }  // namespace
 
 DeviceContext* LookupDC(HDC dc) {
@@ -140,18 +153,6 @@ bool IsSelectedAnywhere(HGDIOBJ object) {
     }
   }
   return false;
-}
-
-HDC DCHoldingBitmap(HBITMAP bitmap) {
-  if (bitmap == 0) return 0;
-  DCTable& table = Table();
-  for (int slot : table.liveSlots) {
-    const DCEntry& entry = table.entries[slot];
-    bool holds = entry.record.bitmap == bitmap;
-    for (const DeviceContext& state : entry.saved) holds = holds || state.bitmap == bitmap;
-    if (holds) return static_cast<HDC>(kFirstDCHandle + slot);
-  }
-  return 0;
 }
 
 }  // namespace platform::gdi

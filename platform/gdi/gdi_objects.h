@@ -47,8 +47,6 @@ struct DibBitmap {
 bool IsStockObject(HGDIOBJ object);
 // True when some live device context (or one of its saved states) holds it.
 bool IsSelectedAnywhere(HGDIOBJ object);
-// The memory context a bitmap is selected into, or 0.
-HDC DCHoldingBitmap(HBITMAP bitmap);
 
 // The default objects of a fresh device context.
 HBRUSH DefaultBrush();

@@ -14,6 +14,26 @@
 namespace platform::user {
 namespace {
 
+// The control's WM_GETDLGCODE answer (0 for a null control).
+LRESULT DialogCodeOf(HWND control, MSG* message) {
+  if (control == 0) return 0;
+  return SendMessage(control, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(message));
+}
+
+// The character after a single '&' in `text`, upper-cased; 0 when none.
+char MnemonicOf(const char* text) {
+  if (text == nullptr) return 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p != '&') continue;
+    if (p[1] == '&') {
+      ++p;
+      continue;
+    }
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(p[1])));
+  }
+  return 0;
+}
+
 const std::vector<HWND>* ChildrenOf(HWND dialog) {
   Window* window = LookupWindow(dialog);
   return window != nullptr ? &window->children : nullptr;
@@ -139,24 +159,6 @@ bool OnKeyDown(HWND dialog, MSG* message, LRESULT code) {
 }
 
 }  // namespace
-
-LRESULT DialogCodeOf(HWND control, MSG* message) {
-  if (control == 0) return 0;
-  return SendMessage(control, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(message));
-}
-
-char MnemonicOf(const char* text) {
-  if (text == nullptr) return 0;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p != '&') continue;
-    if (p[1] == '&') {
-      ++p;
-      continue;
-    }
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(p[1])));
-  }
-  return 0;
-}
 
 void SetDialogFocus(HWND dialog, HWND control) {
   if (control == 0) return;

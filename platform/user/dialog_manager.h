@@ -28,12 +28,6 @@ DialogState* DialogStateOf(HWND dialog);
 // default while they have the focus.
 void SetDialogFocus(HWND dialog, HWND control);
 
-// The control's WM_GETDLGCODE answer (0 for a null control).
-LRESULT DialogCodeOf(HWND control, MSG* message);
-
-// The character after a single '&' in `text`, upper-cased; 0 when none.
-char MnemonicOf(const char* text);
-
 // Builds the dialog window and its controls from a template resource,
 // sends WM_INITDIALOG and sets the focus; shows it when the template says
 // WS_VISIBLE.  0 when the template is missing or malformed or a window
