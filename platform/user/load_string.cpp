@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/kernel/module_resources.h"
+#include "platform/user/string_table_testing.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -43,10 +44,11 @@ void ParseLine(std::string_view line, StringTable& table) {
   if (ParseQuoted(line.substr(i), text)) table.emplace(static_cast<UINT>(id), std::move(text));
 }
 
+StringTable parsedTable;
+bool tableParsed = false;
+
 const StringTable* Table() {
-  static StringTable table;
-  static bool parsed = false;
-  if (!parsed) {
+  if (!tableParsed) {
     // The table is only taken as parsed once the resource exists, so a call
     // made before the resources are installed does not leave it empty for good.
     const platform::EmbeddedResource* resource = platform::FindModuleResource(RT_STRING_ID, MAKEINTRESOURCE(1));
@@ -58,15 +60,20 @@ const StringTable* Table() {
       if (end == std::string_view::npos) end = all.size();
       std::string_view line = all.substr(start, end - start);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      ParseLine(line, table);
+      ParseLine(line, parsedTable);
       start = end + 1;
     }
-    parsed = true;
+    tableParsed = true;
   }
-  return &table;
+  return &parsedTable;
 }
 
 }  // namespace
+
+void platform::user::ForgetStringTableForTesting() {
+  parsedTable.clear();
+  tableParsed = false;
+}
 
 // Only the program's own module has a string table; any other instance, the
 // null one included, finds no string.
