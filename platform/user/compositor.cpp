@@ -126,7 +126,8 @@ void PresentDirtyWindows() {
     const ScreenRect bounds = ContentBounds(*root);
     if (bounds.width <= 0 || bounds.height <= 0) continue;
     const Frame frame = Compose(*root, bounds);
-    if (frame.pixels != nullptr) CurrentBackend().Present(root->native, frame.pixels, bounds.width, bounds.height, frame.pitch);
+    if (frame.pixels == nullptr) continue;
+    CurrentBackend().Present(root->native, frame.pixels, bounds.width, bounds.height, frame.pitch);
   }
 }
 
