@@ -13,8 +13,6 @@
 namespace platform::user {
 namespace {
 
-std::int16_t Narrow(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF)); }
-
 RECT ClientArea(const Window& window) {
   const RECT client = ClientScreenRectOf(window);
   return RECT{0, 0, Narrow(client.right - client.left), Narrow(client.bottom - client.top)};

@@ -9,8 +9,6 @@
 namespace platform::user {
 namespace {
 
-std::int16_t Narrow(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF)); }
-
 RECT Offset(RECT rect, int dx, int dy) {
   return RECT{Narrow(rect.left + dx), Narrow(rect.top + dy), Narrow(rect.right + dx), Narrow(rect.bottom + dy)};
 }

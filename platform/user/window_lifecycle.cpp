@@ -11,8 +11,6 @@ namespace {
 
 int cascade = 0;  // where the next CW_USEDEFAULT window goes
 
-std::int16_t Narrow(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF)); }
-
 // An overlapped window asking for the default place is put in a cascade;
 // other windows asking for it get the screen's corner.
 void ChooseDefaultPlace(DWORD style, std::int16_t& x, std::int16_t& y, std::int16_t& width, std::int16_t& height) {
