@@ -13,11 +13,6 @@
 namespace platform::user {
 namespace {
 
-RECT Rect(int left, int top, int right, int bottom) {
-  return RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(right),
-              static_cast<std::int16_t>(bottom)};
-}
-
 // The box the text takes when drawn with `format` inside `area`.
 RECT TextBox(HDC dc, const char* text, const RECT& area, UINT format) {
   RECT measured = area;

@@ -32,8 +32,7 @@ HBRUSH SolidBrush(COLORREF colour) {
 
 void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
   if (left >= right || top >= bottom) return;
-  const RECT rect{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(right),
-                  static_cast<std::int16_t>(bottom)};
+  const RECT rect = Rect(left, top, right, bottom);
   FillRect(dc, &rect, SolidBrush(colour));
 }
 

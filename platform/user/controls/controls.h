@@ -35,6 +35,12 @@ inline constexpr COLORREF kWindowColour = RGB(255, 255, 255);
 inline constexpr COLORREF kTextColour = RGB(0, 0, 0);
 inline constexpr COLORREF kGrayTextColour = RGB(128, 128, 128);
 
+// A rectangle from int edges; a control's edges always fit in 16 bits.
+inline RECT Rect(int left, int top, int right, int bottom) {
+  return RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(right),
+              static_cast<std::int16_t>(bottom)};
+}
+
 // A solid brush of `colour`, made once and kept.
 HBRUSH SolidBrush(COLORREF colour);
 void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour);

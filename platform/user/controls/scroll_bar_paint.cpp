@@ -9,11 +9,6 @@
 namespace platform::user {
 namespace {
 
-RECT Rect(int left, int top, int right, int bottom) {
-  return RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(right),
-              static_cast<std::int16_t>(bottom)};
-}
-
 void RaisedBox(HDC dc, const RECT& box, bool pushed) {
   FillSolid(dc, box.left, box.top, box.right, box.bottom, kFaceColour);
   if (pushed) {
