@@ -72,8 +72,6 @@ void MoveAndDrawHoppers(Hopper* list, int count, const SpriteImage* table, const
   }
 }
 
-int Clamped(std::int16_t count, int maximum) { return count < 0 ? 0 : (count > maximum ? maximum : count); }
-
 void BuildSpans(const SpriteImage* table, SpriteSpans* spans, int count) {
   for (int i = 0; i < count; ++i) {
     if (table[i].dib == nullptr) {
@@ -137,14 +135,14 @@ void ComposeFrame() {
     }
   }
   std::int16_t witchWidth = scene::EntryWidth(witchImages[0]);
-  int witchCount = Clamped(saverSettings.witchCount, kMaxWitches);
+  int witchCount = scene::LiveCount(saverSettings.witchCount, kMaxWitches);
   for (int j = 0; j < witchCount; ++j) {
     MoveWitch(witches[j], witchWidth);
     Draw(witches[j].x, witches[j].y, witchImages[0], witchSpans[0]);
   }
-  MoveAndDrawHoppers(pumpkins, Clamped(saverSettings.pumpkinCount, kMaxPumpkins), pumpkinImages, pumpkinSpans,
+  MoveAndDrawHoppers(pumpkins, scene::LiveCount(saverSettings.pumpkinCount, kMaxPumpkins), pumpkinImages, pumpkinSpans,
                      kPumpkinImageCount);
-  MoveAndDrawHoppers(lanterns, Clamped(saverSettings.lanternCount, kMaxLanterns), lanternImages, lanternSpans,
+  MoveAndDrawHoppers(lanterns, scene::LiveCount(saverSettings.lanternCount, kMaxLanterns), lanternImages, lanternSpans,
                      kLanternImageCount);
 }
 

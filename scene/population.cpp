@@ -124,10 +124,6 @@ void PlaceFlyers(std::int16_t count, std::uint16_t clock) {
   }
 }
 
-std::int16_t Clamped(std::int16_t count, int maximum) {
-  return count < 0 ? 0 : (count > maximum ? static_cast<std::int16_t>(maximum) : count);
-}
-
 }  // namespace
 
 void LoadSpriteTables() {
@@ -148,10 +144,10 @@ void PopulateScene() {
   std::uint16_t clock = static_cast<std::uint16_t>(static_cast<std::uint64_t>(time(nullptr)) & 0xFFFFu);
   // The counts are clamped when the settings are read; they are clamped
   // again here so that a list is never overrun.
-  PlaceHoppers(lanterns, lanternImages, kLanternImageCount, Clamped(saverSettings.lanternCount, kMaxLanterns),
+  PlaceHoppers(lanterns, lanternImages, kLanternImageCount, scene::LiveCount(saverSettings.lanternCount, kMaxLanterns),
                saverSettings.lanternEnergy, clock);
-  PlaceHoppers(pumpkins, pumpkinImages, kPumpkinImageCount, Clamped(saverSettings.pumpkinCount, kMaxPumpkins),
+  PlaceHoppers(pumpkins, pumpkinImages, kPumpkinImageCount, scene::LiveCount(saverSettings.pumpkinCount, kMaxPumpkins),
                saverSettings.pumpkinEnergy, clock);
   SetWitchBand(saverSettings.moonSize);
-  PlaceFlyers(Clamped(saverSettings.witchCount, kMaxWitches), clock);
+  PlaceFlyers(scene::LiveCount(saverSettings.witchCount, kMaxWitches), clock);
 }

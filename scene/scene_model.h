@@ -68,6 +68,13 @@ constexpr std::int16_t Wrap16(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
 }
 
+// How many of a kind of figure take part: the count the settings ask for,
+// at least 0 and at most the table's size.  Placing and moving use the same
+// number, so no figure moves that was not placed.
+constexpr std::int16_t LiveCount(std::int16_t count, int tableSize) {
+  return count < 0 ? std::int16_t{0} : (count > tableSize ? static_cast<std::int16_t>(tableSize) : count);
+}
+
 // Width and height of a table entry, 0 when its image is not there, so that a
 // missing image is placed and moved like an empty one and never drawn.
 std::int16_t EntryWidth(const SpriteImage& entry);
