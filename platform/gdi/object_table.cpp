@@ -28,8 +28,11 @@ struct ObjectTable {
   int nextHandle = kFirstObjectHandle;
 };
 
+// The table lives as long as the process and is never torn down: the stock
+// objects and the brushes and fonts the controls keep are meant to last until
+// exit, and they stay owned by the table to the very end.
 ObjectTable& Table() {
-  static ObjectTable table;
+  static ObjectTable& table = *new ObjectTable;
   return table;
 }
 

@@ -21,8 +21,10 @@ struct Block {
   unsigned lockCount = 0;
 };
 
+// Never torn down: a block lives until GlobalFree, and the sprite images are
+// deliberately kept until the process ends, so the table must outlast them.
 std::vector<Block>& Blocks() {
-  static std::vector<Block> blocks;
+  static std::vector<Block>& blocks = *new std::vector<Block>;
   return blocks;
 }
 
