@@ -1,9 +1,9 @@
 // Two lock files: "gourdlight.instances.lock" is held shared by every running
 // instance; "gourdlight.start.lock" is held exclusively for the few
 // instructions in which a starting instance asks for the instances lock
-// exclusively (alone?) and then turns it into a shared one.  The turn is not
-// atomic with flock, and the start lock keeps a second starter from slipping
-// in between.  Without a profile directory the lock lives in
+// exclusively (to learn whether it is alone) and then turns it into a shared
+// one.  The turn is not atomic with flock, and the start lock keeps a second
+// starter from slipping in between.  Without a profile directory the lock lives in
 // $XDG_RUNTIME_DIR; with neither, every instance counts as the first.
 #include "app/instance_lock.h"
 
@@ -54,12 +54,10 @@ InstanceLock::InstanceLock() {
     return;
   }
   Flock(startFile, LOCK_EX);
-  if (Flock(instancesFile_, LOCK_EX | LOCK_NB) == 0) {
-    Flock(instancesFile_, LOCK_SH);
-  } else {
-    otherInstanceRuns_ = errno == EWOULDBLOCK;
-    Flock(instancesFile_, LOCK_SH);
-  }
+  // Whether the exclusive lock was refused is read before the lock is
+  // turned into the shared one every instance holds.
+  if (Flock(instancesFile_, LOCK_EX | LOCK_NB) != 0) otherInstanceRuns_ = errno == EWOULDBLOCK;
+  Flock(instancesFile_, LOCK_SH);
   close(startFile);
 }
 
