@@ -31,6 +31,10 @@ void Fill(const Canvas& canvas, int left, int top, int right, int bottom, std::u
   top = std::max<int>(top, canvas.clip.top);
   right = std::min<int>(right, canvas.clip.right);
   bottom = std::min<int>(bottom, canvas.clip.bottom);
+  // A part of the frame wholly outside the clip (the far side of a child
+  // that sticks out of its parent) leaves left past right; std::fill would
+  // then run on past the row.
+  if (left >= right || top >= bottom) return;
   for (int y = top; y < bottom; ++y) {
     std::uint32_t* row = canvas.top->pixels.data() + static_cast<std::size_t>(y) * canvas.top->pixelWidth;
     std::fill(row + left, row + right, colour);
