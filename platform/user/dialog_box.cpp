@@ -9,7 +9,9 @@
 #include "platform/user/window_manager.h"
 
 namespace platform::user {
+namespace {
 
+// False when WM_QUIT ended the loop, with the quit's exit code.
 bool RunModalLoop(HWND dialog, std::int16_t filterCode, int& exitCode) {
   MSG message{};
   while (true) {
@@ -25,6 +27,28 @@ bool RunModalLoop(HWND dialog, std::int16_t filterCode, int& exitCode) {
       DispatchMessage(&message);
     }
   }
+}
+
+}  // namespace
+
+std::int16_t RunModal(HWND dialog, HWND ownerTop, bool ownerDisabled, std::int16_t filterCode) {
+  int exitCode = 0;
+  const bool ended = RunModalLoop(dialog, filterCode, exitCode);
+  std::int16_t result = 0;
+  if (DialogState* state = DialogStateOf(dialog); state != nullptr && state->ended) result = state->result;
+  // The owner comes back before the dialog goes, so that activation
+  // returns to it and not to some other window.
+  if (ownerDisabled && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
+  if (IsWindow(dialog)) {
+    ShowWindow(dialog, SW_HIDE);
+    DestroyWindow(dialog);
+  }
+  if (ownerTop != 0 && IsWindow(ownerTop) && IsWindowVisible(ownerTop)) SetActiveWindow(ownerTop);
+  if (!ended) {
+    PostQuitMessage(static_cast<std::int16_t>(exitCode));
+    return 0;
+  }
+  return result;
 }
 
 }  // namespace platform::user
@@ -47,23 +71,7 @@ std::int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner,
   // as the old DialogBox showed it, unless it ended while being initialised.
   if (DialogState* state = DialogStateOf(dialog); state != nullptr && !state->ended && !IsWindowVisible(dialog))
     ShowWindow(dialog, SW_SHOWNORMAL);
-  int exitCode = 0;
-  const bool ended = platform::user::RunModalLoop(dialog, MSGF_DIALOGBOX, exitCode);
-  std::int16_t result = 0;
-  if (DialogState* state = DialogStateOf(dialog); state != nullptr && state->ended) result = state->result;
-  // The owner comes back before the dialog goes, so that activation
-  // returns to it and not to some other window.
-  if (disableOwner && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
-  if (IsWindow(dialog)) {
-    ShowWindow(dialog, SW_HIDE);
-    DestroyWindow(dialog);
-  }
-  if (ownerTop != 0 && IsWindow(ownerTop) && IsWindowVisible(ownerTop)) SetActiveWindow(ownerTop);
-  if (!ended) {
-    PostQuitMessage(static_cast<std::int16_t>(exitCode));
-    return 0;
-  }
-  return result;
+  return platform::user::RunModal(dialog, ownerTop, disableOwner, MSGF_DIALOGBOX);
 }
 
 std::int16_t DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure) {

@@ -40,9 +40,12 @@ HWND BuildDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pr
 HWND CreateDialogWindow(DialogState* state, DWORD style, DWORD exStyle, const char* caption, const RECT& rect,
                         HWND owner, HINSTANCE instance);
 
-// The nested loop of a modal dialog, with `filterCode` for the message
-// filter hooks; false when WM_QUIT ended it, with the quit's exit code.
-bool RunModalLoop(HWND dialog, std::int16_t filterCode, int& exitCode);
+// Runs the nested loop of a modal dialog that is built and shown, with
+// `filterCode` for the message filter hooks, then takes it down: the owner
+// enabled again when `ownerDisabled`, the dialog hidden and destroyed, the
+// owner activated.  Returns what EndDialog gave, or 0 when a WM_QUIT ended
+// the loop (it is posted again for the program's own loop).
+std::int16_t RunModal(HWND dialog, HWND ownerTop, bool ownerDisabled, std::int16_t filterCode);
 
 // The top-level window that owns dialogs made for `window` (a child's
 // top-level ancestor), or 0.

@@ -164,21 +164,7 @@ std::int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
   MessageBeep(flags & MB_ICONMASK);
   ShowWindow(box, SW_SHOWNORMAL);
   SetDialogFocus(box, GetDlgItem(box, state->defaultId));
-  int exitCode = 0;
-  const bool ended = RunModalLoop(box, MSGF_MESSAGEBOX, exitCode);
-  std::int16_t result = 0;
-  if (DialogState* left = DialogStateOf(box); left != nullptr && left->ended) result = left->result;
-  if (disableOwner && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
-  if (IsWindow(box)) {
-    ShowWindow(box, SW_HIDE);
-    DestroyWindow(box);
-  }
-  if (ownerTop != 0 && IsWindow(ownerTop) && IsWindowVisible(ownerTop)) SetActiveWindow(ownerTop);
-  if (!ended) {
-    PostQuitMessage(static_cast<std::int16_t>(exitCode));
-    return 0;
-  }
-  return result;
+  return RunModal(box, ownerTop, disableOwner, MSGF_MESSAGEBOX);
 }
 
 namespace {
