@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the dialog template parser, and builds whatever
 // it accepts as the module's dialog 2000 on the headless backend: once as a
-// modal dialog whose procedure ends it in WM_INITDIALOG, and once as a
-// modeless dialog that is shown, painted with all its controls, presented
-// and destroyed.  A template the parser refuses must leave nothing behind;
+// modal dialog whose procedure ends it in WM_INITDIALOG, and as modeless
+// dialogs, unowned and owned, that are shown, painted with all their
+// controls, given the keys of dialog navigation, presented and destroyed.  A template the parser refuses must leave nothing behind;
 // one it accepts must either build or fail with the old -1, never crash.
 #include <unistd.h>
 
@@ -56,16 +56,40 @@ void StartFresh() {
   platform::InstallBackend(std::make_unique<platform::HeadlessBackend>(640, 480));
 }
 
-// Dispatches what is queued, WM_PAINT included, without letting time pass.
-void RunUntilIdle() {
+// Dispatches what is queued, WM_PAINT included, without letting time pass;
+// the dialog's keyboard handling sees every message first.
+void RunUntilIdle(HWND dialog) {
   MSG message{};
   for (int i = 0; i < kMaxMessages; ++i) {
     if (!PeekMessage(&message, 0, 0, 0, PM_REMOVE)) return;
     if (message.message == WM_QUIT) return;
+    if (dialog != 0 && IsWindow(dialog) && IsDialogMessage(dialog, &message)) continue;
     TranslateMessage(&message);
     DispatchMessage(&message);
   }
   Check(false, "the dialog's messages never ran out");
+}
+
+// The keys a user would press in any dialog: moving through the tab stops
+// both ways, through a group with the arrows, a mnemonic, a character into
+// whatever has the focus, and Enter and Esc (the procedure ignores both).
+void PressKeys(HWND dialog) {
+  struct Key {
+    UINT message;
+    WPARAM code;
+    LPARAM flags;
+  };
+  constexpr LPARAM kAlt = 0x20000000;
+  const Key keys[] = {{WM_KEYDOWN, VK_TAB, 0},      {WM_KEYDOWN, VK_RIGHT, 0}, {WM_KEYDOWN, VK_DOWN, 0},
+                      {WM_KEYDOWN, VK_UP, 0},       {WM_KEYDOWN, VK_LEFT, 0},  {WM_SYSCHAR, 'o', kAlt},
+                      {WM_CHAR, 'x', 0},            {WM_KEYDOWN, VK_RETURN, 0}, {WM_KEYDOWN, VK_ESCAPE, 0},
+                      {WM_KEYDOWN, VK_TAB, 0},      {WM_KEYDOWN, VK_BACK, 0}};
+  for (const Key& key : keys) {
+    const HWND focus = GetFocus();
+    PostMessage(focus != 0 ? focus : dialog, key.message, key.code, key.flags);
+    RunUntilIdle(dialog);
+    if (!IsWindow(dialog)) return;
+  }
 }
 
 void CheckParse(std::string_view text, bool& parsed) {
@@ -129,11 +153,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (dialog != 0) {
     ShowWindow(dialog, SW_SHOWNORMAL);
     UpdateWindow(dialog);
-    RunUntilIdle();
+    RunUntilIdle(dialog);
+    // The same template again as a popup owned by the first, which the
+    // platform frames and captions itself inside its owner's window.
+    const HWND owned = CreateDialog(platform::kProgramInstance, MAKEINTRESOURCE(kTemplateId), dialog, KeepOpen);
+    Check(owned != 0, "the template built unowned but not owned");
+    ShowWindow(owned, SW_SHOWNORMAL);
+    RunUntilIdle(owned);
+    PressKeys(owned);
+    platform::user::PresentDirtyWindows();
+    DestroyWindow(owned);
+    PressKeys(dialog);
     platform::user::PresentDirtyWindows();
     DestroyWindow(dialog);
-    Check(!IsWindow(dialog), "the destroyed dialog is still there");
-    RunUntilIdle();
+    Check(!IsWindow(dialog) && !IsWindow(owned), "a destroyed dialog is still there");
+    RunUntilIdle(0);
   }
 
   platform::user::ResetForTesting();
