@@ -164,7 +164,7 @@ TEST_F(ButtonControl, SetStateDrawsThePushedLook) {
   DestroyWindow(dialog);
 }
 
-// Each test runs in a process of its own, so this one makes the program's
+// Run on its own (as ctest runs every test), this test makes the process's
 // first windows: the control classes are there before any dialog is made.
 TEST_F(ButtonControl, AProgramMakesAButtonItselfWithNoDialogBeforeIt) {
   WNDCLASS info{};
