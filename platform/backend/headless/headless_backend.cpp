@@ -22,6 +22,23 @@ InputEvent Event(InputEvent::Kind kind) {
   return event;
 }
 
+InputEvent KeyEvent(InputEvent::Kind kind, std::uint16_t vk, KeyModifiers modifiers) {
+  InputEvent event = Event(kind);
+  event.vk = vk;
+  event.alt = modifiers.alt;
+  event.shift = modifiers.shift;
+  event.ctrl = modifiers.ctrl;
+  return event;
+}
+
+InputEvent ButtonEvent(InputEvent::Kind kind, int x, int y, int button) {
+  InputEvent event = Event(kind);
+  event.x = x;
+  event.y = y;
+  event.button = button;
+  return event;
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(int width, int height)
@@ -111,21 +128,11 @@ void HeadlessBackend::SetInputGrab(NativeWindowId window, bool grabbed) {
 void HeadlessBackend::Schedule(std::uint64_t atMs, const InputEvent& event) { script_.emplace(atMs, event); }
 
 void HeadlessBackend::KeyDown(std::uint16_t vk, Modifiers modifiers, std::uint64_t afterMs) {
-  InputEvent event = Event(InputEvent::Kind::KeyDown);
-  event.vk = vk;
-  event.alt = modifiers.alt;
-  event.shift = modifiers.shift;
-  event.ctrl = modifiers.ctrl;
-  Schedule(At(afterMs), event);
+  Schedule(At(afterMs), KeyEvent(InputEvent::Kind::KeyDown, vk, modifiers));
 }
 
 void HeadlessBackend::KeyUp(std::uint16_t vk, Modifiers modifiers, std::uint64_t afterMs) {
-  InputEvent event = Event(InputEvent::Kind::KeyUp);
-  event.vk = vk;
-  event.alt = modifiers.alt;
-  event.shift = modifiers.shift;
-  event.ctrl = modifiers.ctrl;
-  Schedule(At(afterMs), event);
+  Schedule(At(afterMs), KeyEvent(InputEvent::Kind::KeyUp, vk, modifiers));
 }
 
 void HeadlessBackend::PressKey(std::uint16_t vk, Modifiers modifiers, std::uint64_t afterMs) {
@@ -174,19 +181,11 @@ void HeadlessBackend::TypeText(const std::string& text, std::uint64_t afterMs) {
 }
 
 void HeadlessBackend::ButtonDown(int x, int y, int button, std::uint64_t afterMs) {
-  InputEvent event = Event(InputEvent::Kind::ButtonDown);
-  event.x = x;
-  event.y = y;
-  event.button = button;
-  Schedule(At(afterMs), event);
+  Schedule(At(afterMs), ButtonEvent(InputEvent::Kind::ButtonDown, x, y, button));
 }
 
 void HeadlessBackend::ButtonUp(int x, int y, int button, std::uint64_t afterMs) {
-  InputEvent event = Event(InputEvent::Kind::ButtonUp);
-  event.x = x;
-  event.y = y;
-  event.button = button;
-  Schedule(At(afterMs), event);
+  Schedule(At(afterMs), ButtonEvent(InputEvent::Kind::ButtonUp, x, y, button));
 }
 
 void HeadlessBackend::Click(int x, int y, int button, std::uint64_t afterMs) {
