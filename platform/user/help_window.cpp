@@ -60,9 +60,7 @@ const platform::EmbeddedResource* TextFor(UINT command, DWORD data) {
 RECT TextArea(HWND window) {
   RECT client;
   GetClientRect(window, &client);
-  return RECT{static_cast<std::int16_t>(kMargin), static_cast<std::int16_t>(kMargin),
-              static_cast<std::int16_t>(client.right - kMargin),
-              static_cast<std::int16_t>(client.bottom - 2 * kMargin - kButtonHeight)};
+  return Rect(kMargin, kMargin, client.right - kMargin, client.bottom - 2 * kMargin - kButtonHeight);
 }
 
 void ScrollBy(HWND window, int delta) {

@@ -86,8 +86,7 @@ Layout LayOut(const char* text, bool hasIcon, int buttonCount, HFONT font) {
   layout.iconLeft = kMargin;
   layout.iconTop = kMargin + (bodyHeight - kIconSize) / 2;
   const int textTop = kMargin + (bodyHeight - textHeight) / 2;
-  layout.text = RECT{static_cast<std::int16_t>(textLeft), static_cast<std::int16_t>(textTop),
-                     static_cast<std::int16_t>(textLeft + textWidth), static_cast<std::int16_t>(textTop + textHeight)};
+  layout.text = Rect(textLeft, textTop, textLeft + textWidth, textTop + textHeight);
   layout.buttonsTop = kMargin + bodyHeight + kMargin;
   layout.buttonsLeft = (layout.clientWidth - buttonsWidth) / 2;
   return layout;
@@ -95,18 +94,17 @@ Layout LayOut(const char* text, bool hasIcon, int buttonCount, HFONT font) {
 
 // The window rectangle, centred over the owner or the screen, kept on it.
 RECT Place(const Layout& layout, HWND owner, DWORD style, DWORD exStyle) {
-  RECT rect{0, 0, static_cast<std::int16_t>(layout.clientWidth), static_cast<std::int16_t>(layout.clientHeight)};
+  RECT rect = Rect(0, 0, layout.clientWidth, layout.clientHeight);
   AdjustWindowRectEx(&rect, style, FALSE, exStyle);
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  RECT over{0, 0, static_cast<std::int16_t>(screenWidth), static_cast<std::int16_t>(screenHeight)};
+  RECT over = Rect(0, 0, screenWidth, screenHeight);
   if (owner != 0) GetWindowRect(owner, &over);
   int x = (over.left + over.right - width) / 2;
   int y = (over.top + over.bottom - height) / 2;
   x = std::max(0, std::min(x, screenWidth - width));
   y = std::max(0, std::min(y, screenHeight - height));
-  return RECT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(x + width),
-              static_cast<std::int16_t>(y + height)};
+  return Rect(x, y, x + width, y + height);
 }
 
 bool MakeContents(HWND box, const Layout& layout, UINT flags, const char* text, HFONT font) {
