@@ -71,19 +71,27 @@ TEST_F(ProgramOnDisplay, ScaleTwoShowsTheSaverInTwoByTwoBlocks) {
   ASSERT_TRUE(saver);
   const std::string window = WaitForWindowOf(*display_, saver->Pid(), kTimeoutMs);
   ASSERT_FALSE(window.empty()) << saver->Errors();
-  // Wait for a frame with figures in it: more than the background colour.
+  // Wait for a frame with figures in it (more than the background colour)
+  // in which every 2 x 2 block is one colour.  A screenshot may catch the
+  // display half-way through a present, so one torn picture is not a
+  // failure; an unscaled picture of figures never passes at all.
   Image shot;
   const std::string path = MakeTempDirectory() + "/scaled-saver.png";
-  ASSERT_TRUE(WaitUntil([&] { return TakeScreenshot(*display_, path, &shot) && shot.CountColours() > 8; },
-                        kTimeoutMs, 200));
-  int broken = 0;
-  for (int y = 0; y + 1 < shot.height; y += 2) {
-    for (int x = 0; x + 1 < shot.width; x += 2) {
-      const std::uint32_t c = shot.At(x, y);
-      broken += (shot.At(x + 1, y) != c || shot.At(x, y + 1) != c || shot.At(x + 1, y + 1) != c) ? 1 : 0;
+  const auto brokenBlocks = [&] {
+    int broken = 0;
+    for (int y = 0; y + 1 < shot.height; y += 2) {
+      for (int x = 0; x + 1 < shot.width; x += 2) {
+        const std::uint32_t c = shot.At(x, y);
+        broken += (shot.At(x + 1, y) != c || shot.At(x, y + 1) != c || shot.At(x + 1, y + 1) != c) ? 1 : 0;
+      }
     }
-  }
-  EXPECT_EQ(broken, 0);
+    return broken;
+  };
+  EXPECT_TRUE(WaitUntil(
+      [&] { return TakeScreenshot(*display_, path, &shot) && shot.CountColours() > 8 && brokenBlocks() == 0; },
+      kTimeoutMs, 200))
+      << "no screenshot showed the figures in whole 2 x 2 blocks; the last had " << brokenBlocks()
+      << " broken blocks";
   ASSERT_TRUE(saver->Running()) << saver->Errors();
   ASSERT_TRUE(SendKeys(*display_, WaitForWindowOf(*display_, saver->Pid(), kTimeoutMs), {"space"}));
   int code = -1;
