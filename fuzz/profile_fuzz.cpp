@@ -165,6 +165,16 @@ std::vector<std::string> KeyNames(const char* section) {
   return names;
 }
 
+// A key list that does not fit leaves out whole names from its end.
+void ListEverySize(const char* section) {
+  const std::string full = ReadString(section, nullptr, "", kLargeBuffer);
+  for (std::int16_t size : {1, 2, 8, 21}) {
+    const std::string cut = ReadString(section, nullptr, "", size);
+    Check(full.compare(0, cut.size(), cut) == 0, "a small buffer gave another key list", section);
+    Check(cut.size() <= static_cast<std::size_t>(size - 1), "a key list overran its buffer", section);
+  }
+}
+
 // Every size of buffer must give a prefix of what the largest one gives.
 void ReadEverySize(const char* section, const char* key) {
   const std::string full = ReadString(section, key, "(default)", kLargeBuffer);
@@ -475,6 +485,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GetPrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, "", password,
                           sizeof password, kFile);
   for (const char* section : kSections) {
+    ListEverySize(section);
     const std::vector<std::string> keys = KeyNames(section);
     for (std::size_t i = 0; i < keys.size() && i < kMaxRecordedKeys; ++i) ReadEverySize(section, keys[i].c_str());
   }

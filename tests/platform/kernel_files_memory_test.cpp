@@ -93,7 +93,9 @@ TEST(KernelMemory, FreedAndUnknownHandlesFail) {
     EXPECT_EQ(GlobalLock(bad), nullptr);
     EXPECT_EQ(GlobalSize(bad), 0u);
     EXPECT_EQ(GlobalReAlloc(bad, 16, 0), 0);
-    if (bad != 0) EXPECT_EQ(GlobalFree(bad), bad);
+    if (bad != 0) {
+      EXPECT_EQ(GlobalFree(bad), bad);
+    }
   }
   int local = 0;
   EXPECT_EQ(GlobalHandle(&local), 0);

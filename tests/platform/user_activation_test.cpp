@@ -39,7 +39,9 @@ TEST_F(ActivationTest, EveryChangeTellsBothWindows) {
   EXPECT_EQ(GetFocus(), first);
   // WM_ACTIVATE names the other window in lParam's low word.
   for (const Seen& seen : Log()) {
-    if (seen.message == WM_ACTIVATE) EXPECT_EQ(LOWORD(seen.lParam), seen.window == first ? second : first);
+    if (seen.message == WM_ACTIVATE) {
+      EXPECT_EQ(LOWORD(seen.lParam), seen.window == first ? second : first);
+    }
   }
 }
 

@@ -219,7 +219,9 @@ TEST_F(InputTest, TheCaptureWindowGetsTheMouseWhereverItIs) {
   EXPECT_EQ(CountOf(right, WM_MOUSEMOVE), 0);
   ASSERT_EQ(CountOf(left, WM_MOUSEMOVE), 1);
   for (const Seen& seen : Log()) {
-    if (seen.window == left && seen.message == WM_MOUSEMOVE) EXPECT_EQ(seen.lParam, MAKELPARAM(250, 50));
+    if (seen.window == left && seen.message == WM_MOUSEMOVE) {
+      EXPECT_EQ(seen.lParam, MAKELPARAM(250, 50));
+    }
   }
   ReleaseCapture();
   Headless().MoveMouse(260, 50);

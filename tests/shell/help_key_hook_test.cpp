@@ -106,7 +106,9 @@ TEST_F(HelpKeyHookTest, AnswersEachFilteredMessageByItsCode) {
     MSG message{c.withWindow ? control_ : static_cast<HWND>(0), c.message, c.key, 0, 0, {0, 0}};
     EXPECT_EQ(HELPMESSAGEFILTERHOOKFUNCTION(c.code, 0, reinterpret_cast<LPARAM>(&message)), c.result);
     EXPECT_EQ(!passedOnCodes.empty(), c.passedOn);
-    if (c.passedOn) EXPECT_EQ(passedOnCodes.front(), c.code);
+    if (c.passedOn) {
+      EXPECT_EQ(passedOnCodes.front(), c.code);
+    }
     const std::vector<HWND> posted = TakeHelpMessages();
     if (c.helpPosted) {
       EXPECT_EQ(posted, std::vector<HWND>{dialog_});

@@ -41,7 +41,9 @@ LiveHandles CountLiveHandles() {
 void ExpectNoneKept(const LiveHandles& before, const LiveHandles& after, bool countBlocks = true) {
   EXPECT_EQ(after.drawingObjects, before.drawingObjects) << "drawing objects kept";
   EXPECT_EQ(after.deviceContexts, before.deviceContexts) << "device contexts kept";
-  if (countBlocks) EXPECT_EQ(after.memoryBlocks, before.memoryBlocks) << "memory blocks kept";
+  if (countBlocks) {
+    EXPECT_EQ(after.memoryBlocks, before.memoryBlocks) << "memory blocks kept";
+  }
   EXPECT_EQ(after.openFiles, before.openFiles) << "files left open";
   EXPECT_EQ(after.windows, before.windows) << "windows left behind";
 }
