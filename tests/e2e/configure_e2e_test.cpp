@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "program_on_display.h"
 #include "xvfb_harness.h"
 #include "tests/support/picture_path.h"
 
@@ -79,21 +80,11 @@ std::string ValueOf(const std::string& text, const std::string& section, const s
   return "<missing>";
 }
 
-class ConfigureOnDisplay : public testing::Test {
+class ConfigureOnDisplay : public ProgramOnDisplay {
  protected:
   void SetUp() override {
-    std::string why;
-    display_ = XDisplay::Shared(&why);
-    if (!display_) GTEST_SKIP() << why;
-    home_ = MakeTempDirectory();
-    ASSERT_FALSE(home_.empty());
+    ProgramOnDisplay::SetUp();
     iniPath_ = home_ + "/control.ini";
-  }
-
-  std::unique_ptr<Process> Start(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{GOURDLIGHT_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return Process::Start(argv, {"GOURDLIGHT_HOME=" + home_}, *display_);
   }
 
   // Waits for the configuration dialog's window and measures it.  The
@@ -131,8 +122,6 @@ class ConfigureOnDisplay : public testing::Test {
     return shot.CountOf(kDialogFace, shot.width / 4, shot.height / 4, shot.width * 3 / 4, shot.height * 3 / 4);
   }
 
-  std::unique_ptr<XDisplay> display_;
-  std::string home_;
   std::string iniPath_;
   int x_ = 0;
   int y_ = 0;
@@ -142,7 +131,7 @@ class ConfigureOnDisplay : public testing::Test {
 
 TEST_F(ConfigureOnDisplay, OkWritesTheNineKeysAfterTheOtherLinesUntouched) {
   WriteFile(iniPath_, kPrefilled);
-  auto program = Start({"/c"});
+  auto program = StartProgram({"/c"});
   ASSERT_TRUE(program);
   const std::string window = WaitForDialog(*program);
   ASSERT_FALSE(window.empty());
@@ -176,7 +165,7 @@ TEST_F(ConfigureOnDisplay, OkWritesTheNineKeysAfterTheOtherLinesUntouched) {
 
 TEST_F(ConfigureOnDisplay, PasswordSetInTheDialogUnlocksTheSaver) {
   WriteFile(iniPath_, kPrefilled);
-  auto configure = Start({"/c"});
+  auto configure = StartProgram({"/c"});
   ASSERT_TRUE(configure);
   const std::string window = WaitForDialog(*configure);
   ASSERT_FALSE(window.empty());
@@ -205,7 +194,7 @@ TEST_F(ConfigureOnDisplay, PasswordSetInTheDialogUnlocksTheSaver) {
 
   // The saver now asks for it: a key brings up the prompt, and the password
   // in other letter case unlocks it.
-  auto saver = Start({"/s"});
+  auto saver = StartProgram({"/s"});
   ASSERT_TRUE(saver);
   std::string saverWindow;
   // Once the night is on the screen the saver's window is the one to type at.
@@ -231,7 +220,7 @@ TEST_F(ConfigureOnDisplay, PasswordSetInTheDialogUnlocksTheSaver) {
 
 TEST_F(ConfigureOnDisplay, NoArgumentOpensTheDialogAndEscapeWritesNothing) {
   WriteFile(iniPath_, kPrefilled);
-  auto program = Start({});
+  auto program = StartProgram({});
   ASSERT_TRUE(program);
   const std::string window = WaitForDialog(*program);
   ASSERT_FALSE(window.empty());

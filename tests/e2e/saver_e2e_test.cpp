@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "password/password_encoding.h"
+#include "program_on_display.h"
 #include "xvfb_harness.h"
 
 namespace gourdlight::e2e {
@@ -38,23 +39,18 @@ int CountPumpkinOrange(const Image& image) {
 // The classic dialog face colour of the prompt and its notice.
 constexpr std::uint32_t kDialogFace = 0xC0C0C0;
 
-class SaverOnDisplay : public testing::Test {
+class SaverOnDisplay : public ProgramOnDisplay {
  protected:
   void SetUp() override {
-    std::string why;
-    display_ = XDisplay::Shared(&why);
-    if (!display_) GTEST_SKIP() << why;
-    home_ = MakeTempDirectory();
-    ASSERT_FALSE(home_.empty());
+    ProgramOnDisplay::SetUp();
     shots_ = MakeTempDirectory();
   }
 
   void TearDown() override {
-    if (saver_ && saver_->Running()) saver_->Signal(SIGKILL);
     saver_.reset();
     std::error_code ignored;
-    if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
     if (!shots_.empty()) std::filesystem::remove_all(shots_, ignored);
+    ProgramOnDisplay::TearDown();
   }
 
   void WriteControlIni(const std::string& text) {
@@ -74,7 +70,7 @@ class SaverOnDisplay : public testing::Test {
   }
 
   std::unique_ptr<Process> StartSaver() {
-    return Process::Start({GOURDLIGHT_BINARY, "/s"}, {"GOURDLIGHT_HOME=" + home_}, *display_);
+    return StartProgram({"/s"});
   }
 
   // Starts the saver and waits until it has covered the screen with figures.
@@ -150,10 +146,8 @@ class SaverOnDisplay : public testing::Test {
     EXPECT_EQ(code, 0) << saver_->Errors();
   }
 
-  std::unique_ptr<XDisplay> display_;
   std::unique_ptr<Process> saver_;
   std::string window_;
-  std::string home_;
   std::string shots_;
 };
 
@@ -183,7 +177,7 @@ TEST_F(SaverOnDisplay, ButtonPressEndsTheUnprotectedSaver) {
 
 TEST_F(SaverOnDisplay, SaverWhileAnotherInstanceRunsEndsAtOnceWithZero) {
   // The configuration dialog counts as a running instance too.
-  auto configuring = Process::Start({GOURDLIGHT_BINARY, "/c"}, {"GOURDLIGHT_HOME=" + home_}, *display_);
+  auto configuring = StartProgram({"/c"});
   ASSERT_TRUE(configuring);
   std::string ids;
   ASSERT_TRUE(WaitUntil(

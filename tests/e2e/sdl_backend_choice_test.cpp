@@ -5,6 +5,7 @@
 
 #include "app/backend_choice.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "program_on_display.h"
 #include "xvfb_harness.h"
 
 namespace gourdlight::e2e {
@@ -16,24 +17,6 @@ TEST(SdlBackendChoice, AutomaticScaleDoublesOnlyVeryWideDesktops) {
   const std::pair<int, int> cases[] = {{640, 1}, {1920, 1}, {2999, 1}, {3000, 2}, {3840, 2}, {7680, 2}};
   for (const auto& [width, scale] : cases) EXPECT_EQ(platform::AutomaticScaleFor(width), scale) << width;
 }
-
-class ProgramOnDisplay : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    display_ = XDisplay::Shared(&why);
-    if (!display_) GTEST_SKIP() << why;
-    home_ = MakeTempDirectory();
-  }
-  std::unique_ptr<Process> Run(const std::vector<std::string>& arguments, std::vector<std::string> environment) {
-    std::vector<std::string> argv{GOURDLIGHT_BINARY};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    environment.push_back("GOURDLIGHT_HOME=" + home_);
-    return Process::Start(argv, environment, *display_);
-  }
-  std::unique_ptr<XDisplay> display_;
-  std::string home_;
-};
 
 struct RefusalCase {
   std::vector<std::string> arguments;
@@ -54,7 +37,7 @@ TEST_F(ProgramOnDisplay, WithoutADisplayOrWithABadScaleItSaysSoAndEnds) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + (c.environment.empty() ? "" : c.environment[0]));
-    std::unique_ptr<Process> program = Run(c.arguments, c.environment);
+    std::unique_ptr<Process> program = StartProgram(c.arguments, c.environment);
     ASSERT_TRUE(program);
     int code = -1;
     ASSERT_TRUE(program->WaitForExit(kTimeoutMs, &code));
@@ -67,7 +50,7 @@ TEST_F(ProgramOnDisplay, WithoutADisplayOrWithABadScaleItSaysSoAndEnds) {
 }
 
 TEST_F(ProgramOnDisplay, ScaleTwoShowsTheSaverInTwoByTwoBlocks) {
-  std::unique_ptr<Process> saver = Run({"--scale", "2", "/s"}, {});
+  std::unique_ptr<Process> saver = StartProgram({"--scale", "2", "/s"}, {});
   ASSERT_TRUE(saver);
   const std::string window = WaitForWindowOf(*display_, saver->Pid(), kTimeoutMs);
   ASSERT_FALSE(window.empty()) << saver->Errors();
@@ -76,7 +59,7 @@ TEST_F(ProgramOnDisplay, ScaleTwoShowsTheSaverInTwoByTwoBlocks) {
   // display half-way through a present, so one torn picture is not a
   // failure; an unscaled picture of figures never passes at all.
   Image shot;
-  const std::string path = MakeTempDirectory() + "/scaled-saver.png";
+  const std::string path = home_ + "/scaled-saver.png";
   const auto brokenBlocks = [&] {
     int broken = 0;
     for (int y = 0; y + 1 < shot.height; y += 2) {

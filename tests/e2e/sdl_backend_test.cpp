@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/user/messages.h"
 #include "sdl_demo.h"
+#include "program_on_display.h"
 #include "xvfb_harness.h"
 #include "tests/support/picture_path.h"
 
@@ -56,13 +57,9 @@ std::vector<LoggedEvent> EventsIn(const std::string& output) {
                           "Terminate"});
 }
 
-class SdlBackendOnDisplay : public testing::Test {
+// The demo leaves the program's profile alone; home_ holds its screenshots.
+class SdlBackendOnDisplay : public ProgramOnDisplay {
  protected:
-  void SetUp() override {
-    std::string why;
-    display_ = XDisplay::Shared(&why);
-    if (!display_) GTEST_SKIP() << why;
-  }
 
   // Starts the demo in `mode` and waits until it shows its first frame.
   std::unique_ptr<Process> StartDemo(const std::string& mode, const XDisplay* on = nullptr) {
@@ -93,8 +90,6 @@ class SdlBackendOnDisplay : public testing::Test {
   }
 
   std::string DocsPath(const std::string& name) { return test_pictures::PathFor(name); }
-
-  std::unique_ptr<XDisplay> display_;
 };
 
 TEST_F(SdlBackendOnDisplay, DecoratedWindowShowsItsTitleAtItsBoundsWithItsPicture) {
@@ -108,7 +103,7 @@ TEST_F(SdlBackendOnDisplay, DecoratedWindowShowsItsTitleAtItsBoundsWithItsPictur
   EXPECT_EQ(height, 200);
 
   Image shot;
-  const std::string path = MakeTempDirectory() + "/window.png";
+  const std::string path = home_ + "/window.png";
   ASSERT_TRUE(TakeScreenshot(*display_, path, &shot));
   // Each quarter of the content area in its own colour, edge to edge.
   for (int quarter = 0; quarter < 4; ++quarter) {
@@ -315,7 +310,7 @@ TEST_F(SdlBackendOnDisplay, ScaledScreenShowsEachPixelAsABlockAndDividesInput) {
             std::string::npos);
   ASSERT_FALSE(WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs).empty());
   Image shot;
-  ASSERT_TRUE(TakeScreenshot(*display_, MakeTempDirectory() + "/scaled.png", &shot));
+  ASSERT_TRUE(TakeScreenshot(*display_, home_ + "/scaled.png", &shot));
   int wrong = 0;
   for (int y = 0; y < height * 2; ++y) {
     for (int x = 0; x < width * 2; ++x) wrong += shot.At(x, y) != kDemoChecks[(x / 2 + y / 2) % 2] ? 1 : 0;

@@ -1,0 +1,29 @@
+#include "program_on_display.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace gourdlight::e2e {
+
+void ProgramOnDisplay::SetUp() {
+  std::string why;
+  display_ = XDisplay::Shared(&why);
+  if (!display_) GTEST_SKIP() << why;
+  home_ = MakeTempDirectory();
+  ASSERT_FALSE(home_.empty());
+}
+
+void ProgramOnDisplay::TearDown() {
+  std::error_code ignored;
+  if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
+}
+
+std::unique_ptr<Process> ProgramOnDisplay::StartProgram(const std::vector<std::string>& arguments,
+                                                        std::vector<std::string> environment) {
+  std::vector<std::string> argv{GOURDLIGHT_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  environment.push_back("GOURDLIGHT_HOME=" + home_);
+  return Process::Start(argv, environment, *display_);
+}
+
+}  // namespace gourdlight::e2e

@@ -1,0 +1,29 @@
+// A test on the shared X display, with a directory of its own that goes away
+// after the test: the program started here reads and writes control.ini there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xvfb_harness.h"
+
+namespace gourdlight::e2e {
+
+class ProgramOnDisplay : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the program with `arguments`; it reads and writes control.ini in
+  // home_, and `environment` ("NAME=value") comes on top.
+  std::unique_ptr<Process> StartProgram(const std::vector<std::string>& arguments,
+                                        std::vector<std::string> environment = {});
+
+  std::unique_ptr<XDisplay> display_;
+  std::string home_;
+};
+
+}  // namespace gourdlight::e2e
