@@ -251,6 +251,29 @@ TEST_F(ConfigurationDialogTest, ValuesBeyondABarShowAtTheNearerEndAndAreSavedTha
   }
 }
 
+TEST_F(ConfigurationDialogTest, TheMoonSizeChecksItsOneButtonAndAnotherChoiceIsSaved) {
+  struct Case {
+    const char* stored;
+    std::int16_t checked;
+    std::int16_t clicked;
+    const char* saved;
+  };
+  // 1007 None, 1004 Small, 1005 Medium, 1006 Large; sizes beyond load at the nearer end.
+  const Case cases[] = {{"0", 1007, 1006, "3"}, {"1", 1004, 1007, "0"}, {"2", 1005, 1004, "1"},
+                        {"3", 1006, 1005, "2"}, {"-4", 1007, 1005, "2"}, {"12", 1006, 1004, "1"}};
+  const std::int16_t buttons[] = {1004, 1005, 1006, 1007};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    WriteIni(Section(std::string("Harvest Moon=") + c.stored + "\r\n"));
+    RunDialog([this, &c, &buttons](HWND dialog) {
+      for (std::int16_t button : buttons) EXPECT_EQ(Checked(dialog, button), button == c.checked) << button;
+      ClickOn(dialog, c.clicked, 5);
+      ClickOn(dialog, IDOK, 10);
+    });
+    EXPECT_EQ(ValueIn(Ini(), "Harvest Moon"), c.saved) << Ini();
+  }
+}
+
 TEST_F(ConfigurationDialogTest, SetPasswordFollowsTheProtectionBox) {
   struct Case {
     const char* stored;
