@@ -114,9 +114,10 @@ void ReleaseOffscreenSurface() {
     HGDIOBJ surfaceBitmap = SelectObject(offscreenSurface.dc, offscreenSurface.previousBitmap);
     DeleteObject(surfaceBitmap);
     DeleteDC(offscreenSurface.dc);
-    // Back to the state before any surface: a later surface starts afresh.
-    offscreenSurface = OffscreenSurface{{}, nullptr, 0, 0, 1};
   }
+  // Back to the state before any surface, even when making this one failed
+  // half-way: a later surface starts afresh, bottom-up unless recommended.
+  offscreenSurface = OffscreenSurface{{}, nullptr, 0, 0, 1};
   if (identityPalette.palette != 0) {
     DeleteObject(identityPalette.palette);
     identityPalette.palette = 0;
