@@ -16,15 +16,11 @@ namespace {
 
 constexpr WORD kModuleDefinition = 1;
 
-void AppendArgument(std::string& commandLine, const char* argument) {
-  if (!commandLine.empty()) commandLine += ' ';
-  commandLine += argument;
-}
-
 }  // namespace
 
 ProgramOptions ParseOptions(int argc, const char* const* argv) {
   ProgramOptions options;
+  bool firstSaverArgument = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") {
@@ -39,7 +35,10 @@ ProgramOptions ParseOptions(int argc, const char* const* argv) {
       for (int k = 0; k <= values; ++k) options.backendOptions.emplace_back(argv[i + k]);
       i += values;
     } else {
-      AppendArgument(options.commandLine, argv[i]);
+      // Every argument counts, an empty one too: "" "/s" is the text " /s".
+      if (!firstSaverArgument) options.commandLine += ' ';
+      options.commandLine += argument;
+      firstSaverArgument = false;
     }
   }
   return options;
@@ -65,7 +64,8 @@ std::string UsageText() {
          "Settings and the password live in control.ini in $GOURDLIGHT_HOME, else\n"
          "$XDG_CONFIG_HOME/gourdlight, else ~/.config/gourdlight.\n"
          "Exit code: 0 after the saver, 1 after the configuration dialog, 2 when an\n"
-         "option is wrong or there is no display.\n";
+         "option is wrong or there is no display, 3 when the display is lost or a\n"
+         "headless run ends by itself, 128 + the signal after SIGTERM or SIGINT.\n";
 }
 
 std::string ModuleDescription() {

@@ -90,9 +90,10 @@ class Backend {
   // input, or released again.
   virtual void SetInputGrab(NativeWindowId window, bool grabbed) = 0;
 
-  // 128 + the signal's number once a signal asked the process to end (the
-  // Terminate event), else 0.  The process entry ends with it even when the
-  // run mode, ended early by the quit message, returns a code of its own.
+  // Non-zero once the backend itself asked the process to end (the Terminate
+  // event): 128 + the signal's number after a signal, or the backend's own
+  // code.  The process entry ends with it even when the run mode, ended
+  // early by the quit message, returns a code of its own.
   virtual int TerminationExitCode() { return 0; }
 
   // The desktop clipboard, where there is one.

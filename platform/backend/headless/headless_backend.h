@@ -64,6 +64,7 @@ class HeadlessBackend final : public Backend {
   void SetInputGrab(NativeWindowId window, bool grabbed) override;
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+  int TerminationExitCode() override { return exhausted_ || timeLimitReached_ ? kExhaustedExitCode : 0; }
 
   // ---- The script.  `afterMs` counts from the clock's time now; events due
   // at the same time happen in the order they were scheduled. ----
