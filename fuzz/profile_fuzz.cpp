@@ -408,7 +408,8 @@ void WriteAndCheck(const std::string& before, Plan& plan) {
       written = WritePrivateProfileString(names.section.c_str(), nullptr, nullptr, kFile);
       break;
     case Operation::kWriteSetting:
-      number = static_cast<std::int16_t>(std::strtol(names.value.c_str(), nullptr, 10) * 37);
+      // Scaled in unsigned arithmetic, which wraps, to reach every 16-bit value.
+      number = static_cast<std::int16_t>(static_cast<std::uint64_t>(std::strtol(names.value.c_str(), nullptr, 10)) * 37u);
       WriteSetting(names.section.c_str(), names.key.c_str(), number);
       written = TRUE;  // a failed setting write is silent; the file then must not change
       break;
