@@ -139,7 +139,9 @@ bool ProfileText::Set(std::string_view section, std::string_view key, std::strin
       EndLastLine(lines_.size() - 1);
       if (!Trim(Content(lines_.back())).empty()) lines_.push_back(eol);
     }
-    lines_.push_back("[" + std::string(Trim(section)) + "]" + eol);
+    std::string header(1, '[');
+    header.append(Trim(section)).append("]").append(eol);
+    lines_.push_back(std::move(header));
     lines_.push_back(newKeyLine);
     return true;
   }

@@ -8,6 +8,33 @@
 
 namespace platform {
 
+namespace {
+
+// libpng reports a failure by a long jump back into this frame, which
+// therefore holds nothing that needs destroying and changes nothing that is
+// read after the jump.
+bool WriteImage(png_structp png, png_infop info, std::FILE* file, const std::uint32_t* pixels, int width, int height,
+                int pitch, png_byte* row) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* source = pixels + static_cast<std::size_t>(y) * pitch;
+    for (int x = 0; x < width; ++x) {
+      row[x * 3 + 0] = static_cast<png_byte>(source[x] >> 16);
+      row[x * 3 + 1] = static_cast<png_byte>(source[x] >> 8);
+      row[x * 3 + 2] = static_cast<png_byte>(source[x]);
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height, int pitch) {
   if (pixels == nullptr || width <= 0 || height <= 0) return false;
   const std::string temporary = path + ".part";
@@ -15,26 +42,8 @@ bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, i
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png != nullptr && info != nullptr;
   std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  if (ok && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-      const std::uint32_t* source = pixels + static_cast<std::size_t>(y) * pitch;
-      for (int x = 0; x < width; ++x) {
-        row[x * 3 + 0] = static_cast<png_byte>(source[x] >> 16);
-        row[x * 3 + 1] = static_cast<png_byte>(source[x] >> 8);
-        row[x * 3 + 2] = static_cast<png_byte>(source[x]);
-      }
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-  } else {
-    ok = false;
-  }
+  bool ok = png != nullptr && info != nullptr && WriteImage(png, info, file, pixels, width, height, pitch, row.data());
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   ok = (std::fclose(file) == 0) && ok;
   if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
