@@ -75,8 +75,16 @@ void BM_TimerTick(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerTick);
 
+// How many frames reached the backend per iteration: 1 when each iteration
+// really composed and presented the screen.
+void CountPresents(benchmark::State& state, const platform::HeadlessBackend& headless) {
+  int frames = 0;
+  for (platform::NativeWindowId window : headless.NativeWindows()) frames += headless.FramesPresented(window);
+  state.counters["presents"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+
 void BM_ComposeAndPresentWithPopup(benchmark::State& state) {
-  FreshPlatform();
+  platform::HeadlessBackend& headless = FreshPlatform();
   const HWND saver = FullScreen();
   CreateWindowEx(0, "BenchWindow", "Gourdlight", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 400, 300, 260, 140,
                  saver, 0, kInstance, nullptr);
@@ -86,11 +94,12 @@ void BM_ComposeAndPresentWithPopup(benchmark::State& state) {
     ReleaseDC(saver, dc);  // marks the frame changed, as the saver's tick does
     platform::user::PresentDirtyWindows();
   }
+  CountPresents(state, headless);
 }
 BENCHMARK(BM_ComposeAndPresentWithPopup)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeAndPresentAlone(benchmark::State& state) {
-  FreshPlatform();
+  platform::HeadlessBackend& headless = FreshPlatform();
   const HWND saver = FullScreen();
   Drain();
   for (auto _ : state) {
@@ -98,6 +107,7 @@ void BM_ComposeAndPresentAlone(benchmark::State& state) {
     ReleaseDC(saver, dc);
     platform::user::PresentDirtyWindows();
   }
+  CountPresents(state, headless);
 }
 BENCHMARK(BM_ComposeAndPresentAlone)->Unit(benchmark::kMicrosecond);
 
