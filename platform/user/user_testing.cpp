@@ -16,6 +16,7 @@ void ResetForTesting() {
   ResetCursorForTesting();
   ResetSystemMenusForTesting();
   ResetProcInstancesForTesting();
+  ResetWindowCreationForTesting();
 }
 
 }  // namespace platform::user

@@ -24,6 +24,7 @@ void DeactivateAppForTesting();
 
 void FailNextSetTimerForTesting();
 void FailNextMakeProcInstanceForTesting();
+void FailNextCreateWindowForTesting();
 
 // Composes and presents every native window whose pixels changed.  The
 // message loop does this itself before it waits.

@@ -1,7 +1,8 @@
 // Creating and destroying windows.  Creation sends WM_NCCREATE and WM_CREATE
 // with the CREATESTRUCT and fails (0) when either refuses; destruction takes
 // the owned popups first, then WM_DESTROY, the children, WM_NCDESTROY, and
-// leaves the handle dead so that every later call on it fails quietly.
+// leaves the handle dead so that every later call on it fails quietly.  A
+// test can make the next creation fail.
 #include <algorithm>
 
 #include "platform/user/window_manager.h"
@@ -10,6 +11,7 @@ namespace platform::user {
 namespace {
 
 int cascade = 0;  // where the next CW_USEDEFAULT window goes
+bool failNextWindow = false;
 
 // An overlapped window asking for the default place is put in a cascade;
 // other windows asking for it get the screen's corner.
@@ -49,6 +51,11 @@ void HideForDestruction(Window& window) {
 }
 
 }  // namespace
+
+void FailNextCreateWindowForTesting() { failNextWindow = true; }
+
+void ResetWindowCreationForTesting() { failNextWindow = false; }
+
 }  // namespace platform::user
 
 using namespace platform::user;
@@ -56,6 +63,10 @@ using namespace platform::user;
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t x, std::int16_t y,
                     std::int16_t width, std::int16_t height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                     LPVOID param) {
+  if (failNextWindow) {
+    failNextWindow = false;
+    return 0;
+  }
   WindowClass* windowClass = FindClass(className, instance);
   if (windowClass == nullptr) return 0;
   const bool child = (style & WS_CHILD) != 0;

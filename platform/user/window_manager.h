@@ -146,6 +146,7 @@ void ResetActivationForTesting();
 void ResetCursorForTesting();
 void ResetSystemMenusForTesting();
 void ResetProcInstancesForTesting();
+void ResetWindowCreationForTesting();
 
 // Window records are made and dropped only by CreateWindowEx and DestroyWindow.
 Window& NewWindowRecord();

@@ -342,4 +342,20 @@ TEST_F(UnlockPromptTest, PromptThatCannotBeMadeKeepsTheSaverRunning) {
   EXPECT_EQ(ActiveLockDialog(), 0);
 }
 
+TEST_F(UnlockPromptTest, ANoticeThatCannotBeMadeStillClosesThePromptWithNo) {
+  Protect("secret");
+  HWND prompt = 0;
+  const std::int16_t result = AskWithProbe([&](HWND shown) {
+    prompt = shown;
+    Headless().TypeText("pumpkin");
+    platform::user::FailNextMakeProcInstanceForTesting();  // the notice's instance
+    Headless().PressKey(VK_RETURN, {}, 10);
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_NE(prompt, 0);
+  EXPECT_FALSE(IsWindow(prompt)) << "the prompt stayed open";
+  EXPECT_EQ(noticeClosing, 0) << "a notice ran";
+  EXPECT_EQ(noticeShowing, 0);
+}
+
 }  // namespace

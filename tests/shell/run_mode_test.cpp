@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/user_testing.h"
 #include "shell/win_main.h"
 #include "tests/shell/default_saver_fixture.h"
 
@@ -109,6 +110,14 @@ TEST_F(RunModeTest, SaverWhoseClassCannotBeRegisteredEndsWithZero) {
   EXPECT_EQ(Run("/s"), 0);
   EXPECT_EQ(SaverWindow, 0);
   EXPECT_FALSE(Headless().ScriptExhausted());
+}
+
+TEST_F(RunModeTest, SaverWhoseWindowCannotBeMadeEndsWithZeroAndRemovesTheHook) {
+  platform::user::FailNextCreateWindowForTesting();
+  EXPECT_EQ(Run("/s"), 0);
+  EXPECT_EQ(SaverWindow, 0);
+  EXPECT_FALSE(Headless().ScriptExhausted()) << "the program waited for input it should not have";
+  EXPECT_EQ(hookInstance, nullptr);
 }
 
 struct OwnerCase {
