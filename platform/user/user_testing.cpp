@@ -17,6 +17,7 @@ void ResetForTesting() {
   ResetSystemMenusForTesting();
   ResetProcInstancesForTesting();
   ResetWindowCreationForTesting();
+  ResetRegistrationFailureForTesting();
 }
 
 }  // namespace platform::user

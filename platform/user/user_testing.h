@@ -25,6 +25,7 @@ void DeactivateAppForTesting();
 void FailNextSetTimerForTesting();
 void FailNextMakeProcInstanceForTesting();
 void FailNextCreateWindowForTesting();
+void FailNextRegisterWindowMessageForTesting();
 
 // Composes and presents every native window whose pixels changed.  The
 // message loop does this itself before it waits.

@@ -147,6 +147,7 @@ void ResetCursorForTesting();
 void ResetSystemMenusForTesting();
 void ResetProcInstancesForTesting();
 void ResetWindowCreationForTesting();
+void ResetRegistrationFailureForTesting();
 
 // Window records are made and dropped only by CreateWindowEx and DestroyWindow.
 Window& NewWindowRecord();

@@ -191,4 +191,23 @@ INSTANTIATE_TEST_SUITE_P(Modes, HookLifetime,
                          testing::Values(HookCase{"/s", 'A', 0}, HookCase{"/c", VK_ESCAPE, 1},
                                          HookCase{"", VK_ESCAPE, 1}));
 
+TEST_F(RunModeTest, WithoutARegisteredHelpMessageNoHookIsInstalledAndF1IsAnOrdinaryKey) {
+  const HWND target = MakePlainWindow();
+  ASSERT_NE(target, 0);
+  bool consumedDuring = true;
+  UINT helpMessageDuring = 1;
+  Probe(200, [&] {
+    MSG f1{target, WM_KEYDOWN, VK_F1, 1, 0, POINT{0, 0}};
+    consumedDuring = CallMsgFilter(&f1, MSGF_DIALOGBOX) != 0;
+    helpMessageDuring = HelpMessage;
+    Headless().PressKey(VK_ESCAPE);
+  });
+  platform::user::FailNextRegisterWindowMessageForTesting();
+  EXPECT_EQ(Run("/c"), 1);
+  EXPECT_FALSE(Headless().ScriptExhausted());
+  EXPECT_EQ(helpMessageDuring, 0u);
+  EXPECT_FALSE(consumedDuring) << "a hook took F1";
+  EXPECT_EQ(hookInstance, nullptr);
+}
+
 }  // namespace
