@@ -337,9 +337,20 @@ TEST_F(UnlockPromptTest, F1OnThePromptDoesNothing) {
 
 TEST_F(UnlockPromptTest, PromptThatCannotBeMadeKeepsTheSaverRunning) {
   Protect("secret");
-  platform::user::FailNextMakeProcInstanceForTesting();
-  EXPECT_EQ(AskForPassword(owner_), 0);
-  EXPECT_EQ(ActiveLockDialog(), 0);
+  const struct {
+    const char* what;
+    void (*fail)();
+  } cases[] = {
+      {"its procedure instance", &platform::user::FailNextMakeProcInstanceForTesting},
+      {"its window (DialogBox gives -1)", &platform::user::FailNextCreateWindowForTesting},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fail();
+    EXPECT_EQ(AskForPassword(owner_), 0);
+    EXPECT_EQ(ActiveLockDialog(), 0);
+    EXPECT_TRUE(IsWindow(owner_));
+  }
 }
 
 TEST_F(UnlockPromptTest, ANoticeThatCannotBeMadeStillClosesThePromptWithNo) {
