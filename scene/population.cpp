@@ -5,12 +5,10 @@
 #include "scene/population.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "render/sprite_image.h"
-#include "render/transparent_blit.h"
 #include "scene/frame_advance.h"
 #include "scene/scene_model.h"
 #include "settings/settings_store.h"
@@ -20,38 +18,6 @@ namespace {
 using scene::Quotient;
 using scene::Remainder;
 using scene::Wrap16;
-
-// An image the scene can draw: a bottom-up 8-bit picture whose pixel block
-// holds every row the header promises.  Anything else is treated as missing.
-bool IsDrawable(const void* dib) {
-  if (dib == nullptr) return false;
-  BITMAPINFOHEADER header;
-  std::memcpy(&header, dib, sizeof header);
-  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biBitCount != 8 || header.biCompression != BI_RGB) {
-    return false;
-  }
-  if (header.biWidth <= 0 || header.biWidth > 0x7FFF || header.biHeight <= 0 || header.biHeight > 0x7FFF) {
-    return false;
-  }
-  if (header.biClrUsed > 256) return false;
-  std::uint64_t needed = static_cast<std::uint64_t>(DibStride(&header)) * static_cast<std::uint64_t>(header.biHeight);
-  return header.biSizeImage >= needed;
-}
-
-void LoadEntry(SpriteImage& entry, const char* name) {
-  entry.dib = LoadDib(name);
-  if (!IsDrawable(entry.dib)) {
-    // A block that cannot be drawn stays loaded (the scene never frees its
-    // images) but is not used: the entry counts as an image that is not there.
-    entry.dib = nullptr;
-    entry.width = 0;
-    entry.height = 0;
-    return;
-  }
-  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(entry.dib);
-  entry.width = Wrap16(header->biWidth);
-  entry.height = Wrap16(header->biHeight);
-}
 
 std::uint16_t SeedOf(int index, std::uint16_t clock) {
   return static_cast<std::uint16_t>((static_cast<std::uint32_t>(index) * clock) % 32767u);
@@ -127,15 +93,16 @@ void PlaceFlyers(std::int16_t count, std::uint16_t clock) {
 }  // namespace
 
 void LoadSpriteTables() {
+  // LoadDib hands back only blocks the blit can draw, or null.
   char name[16];
-  LoadEntry(witchImages[0], "witch");
+  witchImages[0] = MakeSpriteImage("witch");
   for (int i = 0; i < kLanternImageCount; ++i) {
     wsprintf(name, "j%d", i);
-    LoadEntry(lanternImages[i], name);
+    lanternImages[i] = MakeSpriteImage(name);
   }
   for (int i = 0; i < kPumpkinImageCount; ++i) {
     wsprintf(name, "p%d", i);
-    LoadEntry(pumpkinImages[i], name);
+    pumpkinImages[i] = MakeSpriteImage(name);
   }
   PrepareFigureSpans();
 }
