@@ -10,6 +10,7 @@
 #include "platform/user/user.h"
 #include "platform/wing/wing.h"
 #include "render/offscreen_surface.h"
+#include "render/sprite_image.h"
 #include "render/transparent_blit.h"
 #include "render/transparent_blit_spans.h"
 #include "settings/settings_store.h"
@@ -30,19 +31,18 @@ SpriteSpans lanternSpans[kLanternImageCount];
 SpriteSpans pumpkinSpans[kPumpkinImageCount];
 SpriteSpans witchSpans[kWitchImageCount];
 
-const std::uint8_t* PixelsOf(const void* dib) {
-  const auto* header = static_cast<const BITMAPINFOHEADER*>(dib);
-  return static_cast<const std::uint8_t*>(dib) + header->biSize + 4 * static_cast<std::size_t>(header->biClrUsed);
-}
+// An image index outside the table (never made by the population) is
+// treated as an image that is not there.
+const SpriteImage kMissing{};
+const SpriteSpans kNoSpans{};
 
 void Draw(std::int16_t x, std::int16_t y, const SpriteImage& entry, const SpriteSpans& spans) {
   if (entry.dib == nullptr || offscreenSurface.bits == nullptr) return;
-  const std::uint8_t* pixels = PixelsOf(entry.dib);
+  const std::uint8_t* pixels = DibPixels(entry.dib);
   if (spans.dib == entry.dib) {
     BlitSpans(&offscreenSurface.info.header, offscreenSurface.bits, x, y, pixels, spans);
   } else {
-    BlitTransparent(&offscreenSurface.info.header, offscreenSurface.bits, x, y, pixels,
-                    static_cast<const BITMAPINFOHEADER*>(entry.dib), KeyColour);
+    BlitTransparent(&offscreenSurface.info.header, offscreenSurface.bits, x, y, pixels, entry.dib, KeyColour);
   }
 }
 
@@ -61,25 +61,17 @@ void MoveWitch(Flyer& witch, std::int16_t width) {
 void MoveAndDrawHoppers(Hopper* list, int count, const SpriteImage* table, const SpriteSpans* spans, int kinds) {
   for (int i = 0; i < count; ++i) {
     Hopper& hopper = list[i];
-    // An image index outside the table (never made by the population) is
-    // treated as an image that is not there.
-    static const SpriteImage kMissing{};
-    static const SpriteSpans kNoSpans{};
-    bool known = hopper.image >= 0 && hopper.image < kinds;
+    const bool known = hopper.image >= 0 && hopper.image < kinds;
     const SpriteImage& entry = known ? table[hopper.image] : kMissing;
     HopStep(hopper, entry);
     Draw(hopper.x, hopper.y, entry, known ? spans[hopper.image] : kNoSpans);
   }
 }
 
+// A missing image gets no runs: BuildSpriteSpans leaves them empty.
 void BuildSpans(const SpriteImage* table, SpriteSpans* spans, int count) {
   for (int i = 0; i < count; ++i) {
-    if (table[i].dib == nullptr) {
-      spans[i] = SpriteSpans{};
-      continue;
-    }
-    BuildSpriteSpans(spans[i], table[i].dib, static_cast<const BITMAPINFOHEADER*>(table[i].dib),
-                     PixelsOf(table[i].dib), KeyColour);
+    BuildSpriteSpans(spans[i], table[i].dib, table[i].dib, DibPixels(table[i].dib), KeyColour);
   }
 }
 
