@@ -66,8 +66,6 @@ void FreeLockedBlock(BITMAPINFOHEADER* dib) {
 
 }  // namespace
 
-std::uint32_t DibColourCount(const BITMAPINFOHEADER* dib) { return dib == nullptr ? 0 : ColourCountOf(*dib); }
-
 const std::uint8_t* DibPixels(const BITMAPINFOHEADER* dib) {
   if (dib == nullptr) return nullptr;
   return reinterpret_cast<const std::uint8_t*>(dib) + dib->biSize + 4 * std::uint64_t(dib->biClrUsed);

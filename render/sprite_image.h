@@ -51,8 +51,6 @@ bool SuitableForBlit(const BITMAPINFOHEADER* dib);
 // and height 0 when it could not be loaded.
 SpriteImage MakeSpriteImage(LPCSTR name);
 
-// The number of colour entries in a block, by the colour-count rule.
-std::uint32_t DibColourCount(const BITMAPINFOHEADER* dib);
 // The first pixel byte: biSize + 4 x biClrUsed bytes into the block.
 const std::uint8_t* DibPixels(const BITMAPINFOHEADER* dib);
 
