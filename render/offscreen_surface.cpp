@@ -19,14 +19,6 @@ IdentityPalette identityPalette = {{0x300, 256, {}}, 0};
 
 namespace {
 
-constexpr BYTE kNoCollapse = 0x04;
-
-struct LogPalette256 {
-  WORD palVersion;
-  WORD palNumEntries;
-  PALETTEENTRY palPalEntry[256];
-};
-
 // Colour-table entry `index` of the "p0" image, or black when the image is
 // missing or its table is shorter: a short table is never read past its end.
 RGBQUAD FirstPumpkinColour(int index) {
@@ -47,7 +39,7 @@ void FlushSystemPalette() {
   static LogPalette256 black;  // kept out of the stack: 1 KB
   black.palVersion = 0x300;
   black.palNumEntries = 256;
-  for (PALETTEENTRY& entry : black.palPalEntry) entry = PALETTEENTRY{0, 0, 0, kNoCollapse};
+  for (PALETTEENTRY& entry : black.palPalEntry) entry = PALETTEENTRY{0, 0, 0, PC_NOCOLLAPSE};
   HDC screen = GetDC(0);
   HPALETTE palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&black));
   if (palette != 0) {
@@ -92,7 +84,7 @@ void CreateOffscreenSurface(std::int16_t width, std::int16_t height) {
       PutColour(i, system[i].peRed, system[i].peGreen, system[i].peBlue, 0);
     } else {
       RGBQUAD quad = FirstPumpkinColour(i);
-      PutColour(i, quad.rgbRed, quad.rgbGreen, quad.rgbBlue, kNoCollapse);
+      PutColour(i, quad.rgbRed, quad.rgbGreen, quad.rgbBlue, PC_NOCOLLAPSE);
     }
   }
   identityPalette.logPalette.palVersion = 0x300;

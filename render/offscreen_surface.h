@@ -19,12 +19,15 @@ struct OffscreenSurface {
   std::int32_t orientation;  // 1 bottom-up, -1 top-down
 };
 
+// A LOGPALETTE with room for all 256 entries.
+struct LogPalette256 {
+  WORD palVersion;
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[256];
+};
+
 struct IdentityPalette {
-  struct {
-    WORD palVersion;
-    WORD palNumEntries;
-    PALETTEENTRY palPalEntry[256];
-  } logPalette;
+  LogPalette256 logPalette;
   HPALETTE palette;
 };
 
