@@ -74,8 +74,12 @@ void ShowMixture(HWND dialog, const Bar& bar) {
   EnableWindow(GetDlgItem(dialog, bar.id), FALSE);
 }
 
-void FollowMixture(HWND dialog, std::int16_t boxId, std::int16_t barId) {
-  EnableWindow(GetDlgItem(dialog, barId), IsDlgButtonChecked(dialog, boxId) == 0 ? TRUE : FALSE);
+// The bar a Mixture box parks is enabled exactly while the box is unchecked.
+void FollowMixture(HWND dialog, std::int16_t boxId) {
+  const BOOL enable = IsDlgButtonChecked(dialog, boxId) == 0 ? TRUE : FALSE;
+  for (const Bar& bar : kBars) {
+    if (bar.mixtureBox == boxId) EnableWindow(GetDlgItem(dialog, bar.id), enable);
+  }
 }
 
 BOOL OnInitDialog(HWND dialog) {
@@ -168,8 +172,8 @@ BOOL OnCommand(HWND dialog, WPARAM id) {
     case kProtectedBox: OnProtectedClicked(dialog); return FALSE;
     case kSetPasswordId: RunChangePassword(dialog); return FALSE;
     case kHelpCommand: ShowHelpPlaceholder(dialog); return FALSE;
-    case kPumpkinMixture: FollowMixture(dialog, kPumpkinMixture, kPumpkinEnergyBar); return FALSE;
-    case kLanternMixture: FollowMixture(dialog, kLanternMixture, kLanternEnergyBar); return FALSE;
+    case kPumpkinMixture:
+    case kLanternMixture: FollowMixture(dialog, static_cast<std::int16_t>(id)); return FALSE;
     default: return FALSE;
   }
 }
