@@ -2,7 +2,9 @@
 // program's strings loaded and the saver's process-wide flags cleared, a way
 // to turn protection on with a stored password, the real saver window, and
 // a way to find the password prompt or its notice while their modal loops
-// run.
+// run.  The calendar clock is fixed, so every saver places its figures the
+// same way: with the real clock, some seconds leave every figure off the
+// screen for the first second of ticks.
 #pragma once
 
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "password/password_encoding.h"
 #include "password/unlock_prompt.h"
+#include "platform/kernel/calendar_clock.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/user/input_grab.h"
 #include "platform/user/user.h"
@@ -25,8 +28,12 @@ namespace gourdlight::testing {
 
 class SaverTest : public HeadlessTest {
  protected:
+  // A second at which figures are in view within the first ticks.
+  static constexpr std::time_t kSceneClock = 1766400001;
+
   void SetUp() override {
     HeadlessTest::SetUp();
+    platform::SetCalendarClockForTesting(kSceneClock);
     platform::user::SetInputGrab(0, false);
     instanceHandle = platform::kProgramInstance;
     LoadSectionName();
@@ -41,6 +48,7 @@ class SaverTest : public HeadlessTest {
   void TearDown() override {
     ForgetProbes();
     platform::user::SetInputGrab(0, false);
+    platform::SetCalendarClockForTesting(std::nullopt);
     HeadlessTest::TearDown();
   }
 
