@@ -8,7 +8,6 @@
 // which are wiped before the handler returns; nothing is ever logged.
 #include "password/change_password_dialog.h"
 
-
 #include "password/password_encoding.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -59,9 +58,9 @@ BOOL OnInitDialog(HWND dialog) {
   newLabel = GetDlgItem(dialog, kNewLabel);
   retypeLabel = GetDlgItem(dialog, kRetypeLabel);
 
-  PostMessage(oldField, EM_LIMITTEXT, 20, 0);
-  PostMessage(newField, EM_LIMITTEXT, 20, 0);
-  PostMessage(retypeField, EM_LIMITTEXT, 20, 0);
+  PostMessage(oldField, EM_LIMITTEXT, kPasswordMaxLength, 0);
+  PostMessage(newField, EM_LIMITTEXT, kPasswordMaxLength, 0);
+  PostMessage(retypeField, EM_LIMITTEXT, kPasswordMaxLength, 0);
 
   GetPrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, "", storedPassword,
                           kBufferSize, saverStrings.iniFileName);

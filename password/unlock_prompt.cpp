@@ -6,7 +6,6 @@
 // rudeness to be "fixed".
 #include "password/unlock_prompt.h"
 
-
 #include "password/password_encoding.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
