@@ -14,6 +14,7 @@
 #include "platform/user/user.h"
 #include "platform/wing/wing_testing.h"
 #include "render/offscreen_surface.h"
+#include "render/sprite_image.h"
 #include "render/transparent_blit.h"
 #include "scene/frame_advance.h"
 #include "scene_test_support.h"
@@ -117,9 +118,8 @@ TEST_F(Compose, FiguresDrawnThroughRunsAreTheBytesOfBlitTransparent) {
     PatBlt(offscreenSurface.dc, 0, 0, frameWidth, frameHeight, BLACKNESS);
     Ellipse(offscreenSurface.dc, 550, 100, 950, 500);
     auto draw = [](std::int16_t x, std::int16_t y, const SpriteImage& entry) {
-      const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(entry.dib);
-      const std::uint8_t* pixels = reinterpret_cast<const std::uint8_t*>(entry.dib) + header->biSize + 4 * header->biClrUsed;
-      BlitTransparent(&offscreenSurface.info.header, offscreenSurface.bits, x, y, pixels, header, KeyColour);
+      BlitTransparent(&offscreenSurface.info.header, offscreenSurface.bits, x, y, DibPixels(entry.dib), entry.dib,
+                      KeyColour);
     };
     for (int j = 0; j < 20; ++j) draw(witches[j].x, witches[j].y, witchImages[0]);
     for (int i = 0; i < 200; ++i) draw(pumpkins[i].x, pumpkins[i].y, pumpkinImages[pumpkins[i].image]);
