@@ -45,7 +45,6 @@ bool X11HandlesOf(SDL_Window* window, X11Handles& handles) {
 void InputGrab::Start(SDL_Window* window, std::uint64_t nowMs) {
   if (window_ != nullptr && window_ != window) Stop();
   window_ = window;
-  held_ = false;
   warned_ = false;
   nextAttemptMs_ = nowMs;
   fastRetryUntilMs_ = nowMs + kFastRetryForMs;
@@ -55,12 +54,10 @@ void InputGrab::Stop() {
   if (window_ == nullptr) return;
   Release();
   window_ = nullptr;
-  held_ = false;
 }
 
 void InputGrab::OnFocusLost(std::uint64_t nowMs) {
   if (window_ == nullptr) return;
-  held_ = false;
   nextAttemptMs_ = nowMs;
   fastRetryUntilMs_ = nowMs + kFastRetryForMs;
 }
@@ -68,8 +65,7 @@ void InputGrab::OnFocusLost(std::uint64_t nowMs) {
 std::uint64_t InputGrab::Service(std::uint64_t nowMs) {
   if (window_ == nullptr) return UINT64_MAX;
   if (nowMs < nextAttemptMs_) return nextAttemptMs_;
-  held_ = Attempt();
-  if (held_) {
+  if (Attempt()) {
     nextAttemptMs_ = nowMs + kReassertMs;
   } else if (nowMs < fastRetryUntilMs_) {
     nextAttemptMs_ = nowMs + kFastRetryMs;

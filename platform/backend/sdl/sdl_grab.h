@@ -18,7 +18,6 @@ class InputGrab {
   // Releases it (also when the window is about to be destroyed).
   void Stop();
   SDL_Window* Window() const { return window_; }
-  bool Held() const { return held_; }
 
   // The window lost the focus: the grab may be gone, take it again now.
   void OnFocusLost(std::uint64_t nowMs);
@@ -33,7 +32,6 @@ class InputGrab {
   void Release();
 
   SDL_Window* window_ = nullptr;
-  bool held_ = false;
   bool warned_ = false;
   std::uint64_t nextAttemptMs_ = 0;
   std::uint64_t fastRetryUntilMs_ = 0;
