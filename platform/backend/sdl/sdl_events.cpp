@@ -23,6 +23,13 @@ constexpr std::uint64_t kLongestSleepMs = 1000;
 // the loop sleeps in short steps of its own instead.
 constexpr std::uint64_t kWindowlessStepMs = 50;
 
+// The modifier keys held, with `altKeys` the Alt keys that count.
+void SetModifiers(InputEvent& event, unsigned mod, unsigned altKeys = KMOD_ALT) {
+  event.alt = (mod & altKeys) != 0;
+  event.shift = (mod & KMOD_SHIFT) != 0;
+  event.ctrl = (mod & KMOD_CTRL) != 0;
+}
+
 }  // namespace
 
 bool SdlBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
@@ -108,9 +115,7 @@ void SdlBackend::TranslateKey(const SDL_KeyboardEvent& key, bool down) {
   out.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
   out.window = key.windowID;
   out.vk = VirtualKeyFor(key.keysym.sym, key.keysym.scancode);
-  out.alt = (key.keysym.mod & KMOD_ALT) != 0;
-  out.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
-  out.ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  SetModifiers(out, key.keysym.mod);
   out.repeat = key.repeat != 0;
   pending_.Push(out);
 }
@@ -125,14 +130,10 @@ void SdlBackend::TranslateRawKey(const SDL_SysWMEvent& raw) {
   SDL_Event next;
   const Uint32 kind = down ? SDL_KEYDOWN : SDL_KEYUP;
   if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == kind) return;
-  const SDL_Keymod mod = SDL_GetModState();
   InputEvent out;
   out.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-  out.window = 0;
   if (SDL_Window* focus = SDL_GetKeyboardFocus()) out.window = SDL_GetWindowID(focus);
-  out.alt = (mod & KMOD_ALT) != 0;
-  out.shift = (mod & KMOD_SHIFT) != 0;
-  out.ctrl = (mod & KMOD_CTRL) != 0;
+  SetModifiers(out, SDL_GetModState());
   pending_.Push(out);
 }
 
@@ -148,9 +149,7 @@ void SdlBackend::TranslateText(const SDL_TextInputEvent& text) {
     character.kind = InputEvent::Kind::Char;
     character.window = text.windowID;
     character.ch = bytes[i];
-    character.alt = (mod & KMOD_LALT) != 0;
-    character.shift = (mod & KMOD_SHIFT) != 0;
-    character.ctrl = (mod & KMOD_CTRL) != 0;
+    SetModifiers(character, mod, KMOD_LALT);
     pending_.Push(character);
   }
 }
