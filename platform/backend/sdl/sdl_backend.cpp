@@ -91,14 +91,8 @@ int SdlBackend::ScreenHeight() { return display_.h / scale_; }
 std::uint64_t SdlBackend::NowMs() { return SDL_GetTicks64(); }
 
 // Floor division, so that a pixel left of or above display 0 stays negative.
-int SdlBackend::FromDesktopX(int x) const {
-  const int d = x - display_.x;
-  return d >= 0 ? d / scale_ : -((-d + scale_ - 1) / scale_);
-}
-
-int SdlBackend::FromDesktopY(int y) const {
-  const int d = y - display_.y;
-  return d >= 0 ? d / scale_ : -((-d + scale_ - 1) / scale_);
+int SdlBackend::FromDesktop(int offset) const {
+  return offset >= 0 ? offset / scale_ : -((-offset + scale_ - 1) / scale_);
 }
 
 void SdlBackend::CursorPos(int& x, int& y) {

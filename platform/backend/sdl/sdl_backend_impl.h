@@ -85,8 +85,9 @@ class SdlBackend final : public Backend {
   // Platform screen coordinates to desktop pixels, and back.
   int ToDesktopX(int x) const { return display_.x + x * scale_; }
   int ToDesktopY(int y) const { return display_.y + y * scale_; }
-  int FromDesktopX(int x) const;
-  int FromDesktopY(int y) const;
+  int FromDesktopX(int x) const { return FromDesktop(x - display_.x); }
+  int FromDesktopY(int y) const { return FromDesktop(y - display_.y); }
+  int FromDesktop(int offset) const;  // desktop pixels from display 0's corner
 
   int scale_;
   bool vsync_;
