@@ -203,9 +203,7 @@ TEST_F(ConfigureOnDisplay, PasswordSetInTheDialogUnlocksTheSaver) {
         Image shot;
         if (!saver->Running() || !TakeScreenshot(*display_, home_ + "/shot.png", &shot) || shot.CountColours() < 8)
           return false;
-        std::string ids;
-        RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(saver->Pid())}, *display_, &ids);
-        saverWindow = ids.substr(0, ids.find('\n'));
+        saverWindow = WaitForWindowOf(*display_, saver->Pid(), 0);
         return !saverWindow.empty();
       },
       kTimeoutMs, 200))

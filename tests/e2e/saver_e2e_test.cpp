@@ -84,14 +84,8 @@ class SaverOnDisplay : public ProgramOnDisplay {
         },
         kTimeoutMs, 200);
     ASSERT_TRUE(figures) << "no figures on the screen; stderr: " << saver_->Errors();
-    window_ = SaverWindowId();
+    window_ = WaitForWindowOf(*display_, saver_->Pid(), kTimeoutMs);
     ASSERT_FALSE(window_.empty());
-  }
-
-  std::string SaverWindowId() {
-    std::string ids;
-    RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(saver_->Pid())}, *display_, &ids);
-    return ids.substr(0, ids.find('\n'));
   }
 
   bool Shot(const std::string& name, Image* image) {
@@ -179,15 +173,7 @@ TEST_F(SaverOnDisplay, SaverWhileAnotherInstanceRunsEndsAtOnceWithZero) {
   // The configuration dialog counts as a running instance too.
   auto configuring = StartProgram({"/c"});
   ASSERT_TRUE(configuring);
-  std::string ids;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(configuring->Pid())}, *display_,
-                       &ids) &&
-               !ids.empty();
-      },
-      kTimeoutMs, 100))
-      << configuring->Errors();
+  ASSERT_FALSE(WaitForWindowOf(*display_, configuring->Pid(), kTimeoutMs).empty()) << configuring->Errors();
   std::unique_ptr<Process> saver = StartSaver();
   ASSERT_TRUE(saver);
   int code = -1;
@@ -203,9 +189,7 @@ TEST_F(SaverOnDisplay, SaverWhileAnotherInstanceRunsEndsAtOnceWithZero) {
   ASSERT_TRUE(second->WaitForExit(kTimeoutMs, &code));
   EXPECT_EQ(code, 0) << second->Errors();
   EXPECT_TRUE(saver_->Running());
-  ids.clear();
-  RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(second->Pid())}, *display_, &ids);
-  EXPECT_EQ(ids, "");
+  EXPECT_EQ(WaitForWindowOf(*display_, second->Pid(), 0), "");
   ASSERT_TRUE(SendKeys(*display_, window_, {"a"}));
   ExpectExitWithZero();
 }

@@ -257,19 +257,18 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs
   }
 }
 
-std::string WaitForWindow(const XDisplay& display, const std::string& title, int timeoutMs) {
+namespace {
+
+// The first visible window xdotool's search with `criteria` finds, once one
+// shows (up to `timeoutMs`); "" when none did.
+std::string WaitForFirstWindow(const XDisplay& display, const std::vector<std::string>& criteria, int timeoutMs) {
+  std::vector<std::string> argv{"xdotool", "search", "--onlyvisible"};
+  argv.insert(argv.end(), criteria.begin(), criteria.end());
   std::string found;
   WaitUntil(
       [&] {
         std::string ids;
-        // xdotool takes a regular expression; the title is matched whole.
-        std::string pattern = "^";
-        for (const char c : title) {
-          if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) pattern += '\\';
-          pattern += c;
-        }
-        pattern += "$";
-        if (!RunTool({"xdotool", "search", "--onlyvisible", "--name", pattern}, display, &ids, 5000)) return false;
+        if (!RunTool(argv, display, &ids, 5000)) return false;
         found = ids.substr(0, ids.find('\n'));
         return !found.empty();
       },
@@ -277,19 +276,21 @@ std::string WaitForWindow(const XDisplay& display, const std::string& title, int
   return found;
 }
 
+}  // namespace
+
+std::string WaitForWindow(const XDisplay& display, const std::string& title, int timeoutMs) {
+  // xdotool takes a regular expression; the title is matched whole.
+  std::string pattern = "^";
+  for (const char c : title) {
+    if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) pattern += '\\';
+    pattern += c;
+  }
+  pattern += "$";
+  return WaitForFirstWindow(display, {"--name", pattern}, timeoutMs);
+}
+
 std::string WaitForWindowOf(const XDisplay& display, pid_t pid, int timeoutMs) {
-  std::string found;
-  WaitUntil(
-      [&] {
-        std::string ids;
-        if (!RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, display, &ids, 5000)) {
-          return false;
-        }
-        found = ids.substr(0, ids.find('\n'));
-        return !found.empty();
-      },
-      timeoutMs, 100);
-  return found;
+  return WaitForFirstWindow(display, {"--pid", std::to_string(pid)}, timeoutMs);
 }
 
 bool SendKeys(const XDisplay& display, const std::string& window, const std::vector<std::string>& keys) {

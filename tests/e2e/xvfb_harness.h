@@ -102,7 +102,7 @@ bool RunTool(const std::vector<std::string>& argv, const XDisplay& display, std:
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs = 50);
 
 // The X id of the first visible window whose title is exactly `title`, once
-// one shows (up to `timeoutMs`); "" when none did.
+// one shows (up to `timeoutMs`; 0 looks once); "" when none did.
 std::string WaitForWindow(const XDisplay& display, const std::string& title, int timeoutMs);
 // The X id of the first visible window of process `pid` (SDL names its
 // windows' process), once one shows; "" when none did.
