@@ -19,7 +19,6 @@ namespace gourdlight::e2e {
 namespace {
 
 constexpr int kTimeoutMs = 15000;
-constexpr std::uint32_t kDialogFace = 0xC0C0C0;
 
 // Dialog 2003 is 391 x 266 dialog units; clicks are aimed through the scale
 // the window really has.
@@ -115,13 +114,6 @@ class ConfigureOnDisplay : public ProgramOnDisplay {
     return path;
   }
 
-  // How much of the middle of the screen shows the grey of a dialog.
-  int DialogFaceInMiddle() {
-    Image shot;
-    if (!TakeScreenshot(*display_, home_ + "/shot.png", &shot)) return -1;
-    return shot.CountOf(kDialogFace, shot.width / 4, shot.height / 4, shot.width * 3 / 4, shot.height * 3 / 4);
-  }
-
   std::string iniPath_;
   int x_ = 0;
   int y_ = 0;
@@ -201,7 +193,7 @@ TEST_F(ConfigureOnDisplay, PasswordSetInTheDialogUnlocksTheSaver) {
   ASSERT_TRUE(WaitUntil(
       [&] {
         Image shot;
-        if (!saver->Running() || !TakeScreenshot(*display_, home_ + "/shot.png", &shot) || shot.CountColours() < 8)
+        if (!saver->Running() || !Shot("night", &shot) || shot.CountColours() < 8)
           return false;
         saverWindow = WaitForWindowOf(*display_, saver->Pid(), 0);
         return !saverWindow.empty();

@@ -26,4 +26,14 @@ std::unique_ptr<Process> ProgramOnDisplay::StartProgram(const std::vector<std::s
   return Process::Start(argv, environment, *display_);
 }
 
+bool ProgramOnDisplay::Shot(const std::string& name, Image* image) {
+  return TakeScreenshot(*display_, home_ + "/" + name + ".png", image);
+}
+
+int ProgramOnDisplay::DialogFaceInMiddle() {
+  Image shot;
+  if (!Shot("middle", &shot)) return -1;
+  return shot.CountOf(kDialogFace, shot.width / 4, shot.height / 4, shot.width * 3 / 4, shot.height * 3 / 4);
+}
+
 }  // namespace gourdlight::e2e

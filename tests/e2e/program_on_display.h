@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "xvfb_harness.h"
 
 namespace gourdlight::e2e {
+
+// The classic dialog face colour of the program's dialogs.
+inline constexpr std::uint32_t kDialogFace = 0xC0C0C0;
 
 class ProgramOnDisplay : public testing::Test {
  protected:
@@ -21,6 +25,12 @@ class ProgramOnDisplay : public testing::Test {
   // home_, and `environment` ("NAME=value") comes on top.
   std::unique_ptr<Process> StartProgram(const std::vector<std::string>& arguments,
                                         std::vector<std::string> environment = {});
+
+  // A screenshot of the whole screen, kept in home_ as `name`.png.
+  bool Shot(const std::string& name, Image* image);
+  // How much of the middle of the screen shows the dialog face colour; -1
+  // when no screenshot could be taken.
+  int DialogFaceInMiddle();
 
   std::unique_ptr<XDisplay> display_;
   std::string home_;

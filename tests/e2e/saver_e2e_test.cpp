@@ -7,9 +7,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "password/password_encoding.h"
@@ -36,20 +36,10 @@ int CountPumpkinOrange(const Image& image) {
   return count;
 }
 
-// The classic dialog face colour of the prompt and its notice.
-constexpr std::uint32_t kDialogFace = 0xC0C0C0;
-
 class SaverOnDisplay : public ProgramOnDisplay {
  protected:
-  void SetUp() override {
-    ProgramOnDisplay::SetUp();
-    shots_ = MakeTempDirectory();
-  }
-
   void TearDown() override {
     saver_.reset();
-    std::error_code ignored;
-    if (!shots_.empty()) std::filesystem::remove_all(shots_, ignored);
     ProgramOnDisplay::TearDown();
   }
 
@@ -88,19 +78,6 @@ class SaverOnDisplay : public ProgramOnDisplay {
     ASSERT_FALSE(window_.empty());
   }
 
-  bool Shot(const std::string& name, Image* image) {
-    return TakeScreenshot(*display_, shots_ + "/" + name + ".png", image);
-  }
-
-  // How much of the middle of the screen shows the dialog face colour.
-  int DialogFaceInMiddle() {
-    Image shot;
-    if (!Shot("middle", &shot)) return -1;
-    const int w = shot.width;
-    const int h = shot.height;
-    return shot.CountOf(kDialogFace, w / 4, h / 4, w * 3 / 4, h * 3 / 4);
-  }
-
   bool WaitForPrompt() {
     return WaitUntil([&] { return DialogFaceInMiddle() > 3000; }, kTimeoutMs, 100);
   }
@@ -115,7 +92,7 @@ class SaverOnDisplay : public ProgramOnDisplay {
   void SettleWithoutDialog() {
     int quiet = 0;
     for (int round = 0; round < 40 && quiet < 5; ++round) {
-      WaitUntil([] { return false; }, 200);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
       if (DialogFaceInMiddle() > 3000) {
         SendKeys(*display_, window_, {"Escape"});
         quiet = 0;
@@ -142,7 +119,6 @@ class SaverOnDisplay : public ProgramOnDisplay {
 
   std::unique_ptr<Process> saver_;
   std::string window_;
-  std::string shots_;
 };
 
 TEST_F(SaverOnDisplay, FiguresMoveAndOneKeyEndsTheSaver) {
