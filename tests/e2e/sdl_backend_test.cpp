@@ -451,11 +451,6 @@ class SdlDialogOnDisplay : public SdlBackendOnDisplay {
   std::map<int, LoggedEvent> controls_;
 };
 
-constexpr int kEdit = 101;
-constexpr int kProtected = 108;
-constexpr int kLargeMoon = 1006;
-constexpr int kCountBar = 1008;
-
 TEST_F(SdlDialogOnDisplay, TypingTabClicksAndEnterReachTheRightControls) {
   std::unique_ptr<Process> demo = StartDemo("dialog");
   ASSERT_TRUE(demo);
@@ -466,11 +461,11 @@ TEST_F(SdlDialogOnDisplay, TypingTabClicksAndEnterReachTheRightControls) {
   // The focus starts in the edit box; Tab goes on to the check box.
   ASSERT_TRUE(TypeText(*display_, window, "42"));
   ASSERT_TRUE(SendKeys(*display_, window, {"Tab", "space"}));
-  ClickControl(kLargeMoon);
+  ClickControl(kDemoLargeMoon);
   // The bar's arrows are at its ends: two steps right, one left.
-  ClickControl(kCountBar, 4);
-  ClickControl(kCountBar, 4);
-  ClickLeftEnd(kCountBar, 4);
+  ClickControl(kDemoLanternBar, 4);
+  ClickControl(kDemoLanternBar, 4);
+  ClickLeftEnd(kDemoLanternBar, 4);
   ASSERT_TRUE(WaitUntil([&] { return LinesIn(demo->Output(), {"hscroll"}).size() >= 6; }, kTimeoutMs));
   ASSERT_TRUE(TakeScreenshot(*display_, DocsPath("sdl-dialog.png")));
   ASSERT_TRUE(SendKeys(*display_, window, {"Return"}));
@@ -482,12 +477,12 @@ TEST_F(SdlDialogOnDisplay, TypingTabClicksAndEnterReachTheRightControls) {
   EXPECT_NE(output.find("ok text=42 protected=1 large=1 count=6"), std::string::npos) << output;
   std::vector<int> commands;
   for (const LoggedEvent& command : LinesIn(output, {"command"})) {
-    if (command["id"] != kEdit) commands.push_back(command["id"]);  // the edit box's notifications
+    if (command["id"] != kDemoRefreshEdit) commands.push_back(command["id"]);  // the edit box's notifications
   }
-  EXPECT_EQ(commands, (std::vector<int>{kProtected, kLargeMoon, IDOK}));
+  EXPECT_EQ(commands, (std::vector<int>{kDemoProtectedBox, kDemoLargeMoon, IDOK}));
   std::vector<int> codes;
   for (const LoggedEvent& scroll : LinesIn(output, {"hscroll"})) {
-    EXPECT_EQ(scroll["id"], kCountBar);
+    EXPECT_EQ(scroll["id"], kDemoLanternBar);
     if (scroll["code"] != SB_ENDSCROLL) codes.push_back(scroll["code"]);
   }
   EXPECT_EQ(codes, (std::vector<int>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEUP}));
@@ -506,7 +501,7 @@ TEST_F(SdlDialogOnDisplay, EscapeAndTheDesktopsCloseCancelIt) {
     EXPECT_EQ(code, kDemoDialogExitBase + 0) << demo->Output();
     std::vector<int> commands;
     for (const LoggedEvent& command : LinesIn(demo->Output(), {"command"})) {
-      if (command["id"] != kEdit) commands.push_back(command["id"]);
+      if (command["id"] != kDemoRefreshEdit) commands.push_back(command["id"]);
     }
     EXPECT_EQ(commands, std::vector<int>{IDCANCEL});
   }

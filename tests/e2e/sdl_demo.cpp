@@ -40,41 +40,34 @@ void Log(const InputEvent& e) {
   std::fflush(stdout);
 }
 
-std::vector<std::uint32_t> Quarters(int width, int height) {
+// A width x height frame with `colourAt(x, y)` at each pixel.
+template <typename ColourAt>
+std::vector<std::uint32_t> Picture(int width, int height, ColourAt colourAt) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      pixels[static_cast<std::size_t>(y) * width + x] = kDemoBands[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)];
-    }
+    for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = colourAt(x, y);
   }
   return pixels;
+}
+
+std::vector<std::uint32_t> Quarters(int width, int height) {
+  return Picture(width, height,
+                 [&](int x, int y) { return kDemoBands[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)]; });
 }
 
 std::vector<std::uint32_t> Bands(int width, int height) {
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = kDemoBands[y * 4 / height];
-  }
-  return pixels;
+  return Picture(width, height, [&](int, int y) { return kDemoBands[y * 4 / height]; });
 }
 
 std::vector<std::uint32_t> Checks(int width, int height) {
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = kDemoChecks[(x + y) % 2];
-  }
-  return pixels;
+  return Picture(width, height, [](int x, int y) { return kDemoChecks[(x + y) % 2]; });
 }
 
 // ---- The dialog: the configuration dialog's template with a procedure
 // that only reports what reaches it. ----
 
 constexpr std::int16_t kDialogTemplate = 2003;
-constexpr std::int16_t kRefreshEdit = 101;
-constexpr std::int16_t kProtectedBox = 108;
-constexpr std::int16_t kLargeMoon = 1006;
-constexpr std::int16_t kLanternCount = 1008;
-constexpr std::int16_t kReportedControls[] = {kRefreshEdit, kProtectedBox, kLargeMoon, kLanternCount};
+constexpr std::int16_t kReportedControls[] = {kDemoRefreshEdit, kDemoProtectedBox, kDemoLargeMoon, kDemoLanternBar};
 
 void ReportControls(HWND dialog) {
   for (const std::int16_t id : kReportedControls) {
@@ -91,9 +84,9 @@ BOOL OnDemoCommand(HWND dialog, WPARAM id) {
   std::printf("command id=%d\n", id);
   if (id == IDOK) {
     char text[32] = "";
-    GetDlgItemText(dialog, kRefreshEdit, text, sizeof text);
-    std::printf("ok text=%s protected=%d large=%d count=%d\n", text, IsDlgButtonChecked(dialog, kProtectedBox),
-                IsDlgButtonChecked(dialog, kLargeMoon), GetScrollPos(GetDlgItem(dialog, kLanternCount), SB_CTL));
+    GetDlgItemText(dialog, kDemoRefreshEdit, text, sizeof text);
+    std::printf("ok text=%s protected=%d large=%d count=%d\n", text, IsDlgButtonChecked(dialog, kDemoProtectedBox),
+                IsDlgButtonChecked(dialog, kDemoLargeMoon), GetScrollPos(GetDlgItem(dialog, kDemoLanternBar), SB_CTL));
     EndDialog(dialog, 1);
   } else if (id == IDCANCEL) {
     EndDialog(dialog, 0);
@@ -116,8 +109,8 @@ BOOL OnDemoHScroll(HWND dialog, WPARAM code, LPARAM lParam) {
 BOOL DemoDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      SetScrollRange(GetDlgItem(dialog, kLanternCount), SB_CTL, 0, 10, FALSE);
-      SetScrollPos(GetDlgItem(dialog, kLanternCount), SB_CTL, 5, FALSE);
+      SetScrollRange(GetDlgItem(dialog, kDemoLanternBar), SB_CTL, 0, 10, FALSE);
+      SetScrollPos(GetDlgItem(dialog, kDemoLanternBar), SB_CTL, 5, FALSE);
       ReportControls(dialog);
       return TRUE;
     case WM_COMMAND:

@@ -37,6 +37,13 @@ inline constexpr int kDemoClosedExitCode = 5;
 inline constexpr int kDemoDialogExitBase = 10;
 inline constexpr std::uint32_t kDemoBands[4] = {0x101040, 0xFF8000, 0x602080, 0xF0F0D0};
 inline constexpr std::uint32_t kDemoChecks[2] = {0xFF8000, 0x101040};
+// The controls of the configuration dialog whose rectangles the dialog
+// demo reports: the refresh box, the protection box, the large moon and
+// the jack-o-lantern count bar.
+inline constexpr std::int16_t kDemoRefreshEdit = 101;
+inline constexpr std::int16_t kDemoProtectedBox = 108;
+inline constexpr std::int16_t kDemoLargeMoon = 1006;
+inline constexpr std::int16_t kDemoLanternBar = 1008;
 
 int RunSdlDemo(const std::string& mode);
 
