@@ -16,6 +16,7 @@
 #include "platform/gdi/palette_device.h"
 #include "platform/user/user.h"
 #include "render/offscreen_surface.h"
+#include "render/sprite_image.h"
 #include "render/transparent_blit.h"
 #include "resources/program_resources.h"
 #include "scene/frame_advance.h"
@@ -98,8 +99,8 @@ Bench& State() {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 8, SDL_PIXELFORMAT_INDEX8);
         SDL_SetSurfacePalette(s, b->palette);
         const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(entry.dib);
-        const std::uint8_t* pixels = reinterpret_cast<const std::uint8_t*>(entry.dib) + header->biSize + 4 * header->biClrUsed;
-        std::uint32_t stride = DibStride(header);
+        const std::uint8_t* pixels = DibPixels(header);
+        const std::uint32_t stride = DibStride(header);
         for (int row = 0; row < entry.height; ++row) {
           std::memcpy(static_cast<std::uint8_t*>(s->pixels) + row * s->pitch,
                       pixels + (entry.height - 1 - row) * stride, entry.width);
@@ -145,8 +146,8 @@ void BM_ComposeRowCopier(benchmark::State& state) {
     Ellipse(offscreenSurface.dc, 550, 100, 950, 500);
     for (const Placed& p : b.placed) {
       const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(p.image->dib);
-      const std::uint8_t* pixels = reinterpret_cast<const std::uint8_t*>(p.image->dib) + header->biSize + 4 * header->biClrUsed;
-      BlitTransparent(&offscreenSurface.info.header, offscreenSurface.bits, p.x, p.y, pixels, header, KeyColour);
+      BlitTransparent(&offscreenSurface.info.header, offscreenSurface.bits, p.x, p.y, DibPixels(header), header,
+                      KeyColour);
     }
     benchmark::DoNotOptimize(offscreenSurface.bits[0]);
   }
@@ -186,10 +187,11 @@ void BM_ComposeMemoryBound(benchmark::State& state) {
       int top = std::max<int>(p.y, 0), bottom = std::min<int>(p.y + p.image->height, kHeight);
       if (left >= right || top >= bottom) continue;
       const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(p.image->dib);
-      const std::uint8_t* pixels = reinterpret_cast<const std::uint8_t*>(p.image->dib) + header->biSize + 4 * header->biClrUsed;
+      const std::uint8_t* pixels = DibPixels(header);
+      const std::uint32_t stride = DibStride(header);
       for (int y = top; y < bottom; ++y) {
         std::memcpy(frame.data() + static_cast<std::size_t>(y) * kWidth + left,
-                    pixels + (p.image->height - 1 - (y - p.y)) * 100 + (left - p.x), right - left);
+                    pixels + (p.image->height - 1 - (y - p.y)) * stride + (left - p.x), right - left);
       }
     }
     benchmark::DoNotOptimize(frame[0]);
