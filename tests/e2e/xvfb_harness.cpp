@@ -185,7 +185,11 @@ std::unique_ptr<Process> Process::Start(const std::vector<std::string>& argv,
   std::vector<char*> envPointers = PointersTo(childEnvironment);
   const int out = open(process->outputPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int err = open(process->errorsPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (out < 0 || err < 0) return nullptr;
+  if (out < 0 || err < 0) {
+    if (out >= 0) close(out);
+    if (err >= 0) close(err);
+    return nullptr;
+  }
 
   const pid_t pid = fork();
   if (pid == 0) {
