@@ -96,12 +96,6 @@ int PixelSizeFor(std::int16_t pointSize) {
   return (points * 96 + 36) / 72;
 }
 
-struct FontObject {
-  FontFace* face;
-};
-
-void DestroyFontObject(void* payload) { delete static_cast<FontObject*>(payload); }
-
 }  // namespace
 
 FontFace::FontFace(_TTF_Font* font, int pixelSize) : font_(font) {
@@ -171,9 +165,7 @@ FontFace& FaceFor(std::int16_t pointSize, bool bold) {
 }
 
 FontFace& FaceOf(HFONT font) {
-  if (font != 0 && KindOf(font) == ObjectKind::Font) {
-    if (auto* object = static_cast<FontObject*>(PayloadOf(font))) return *object->face;
-  }
+  if (font != 0 && KindOf(font) == ObjectKind::Font) return *static_cast<FontFace*>(PayloadOf(font));
   return FaceFor(8, false);
 }
 
@@ -202,9 +194,8 @@ std::uint32_t AnsiToUnicode(std::uint8_t ch) {
 HFONT CreateDialogFont(LPCSTR face, std::int16_t pointSize, BOOL bold) {
   (void)face;  // every face name maps to the one sans face
   if (pointSize <= 0) return 0;
-  auto* object = new platform::gdi::FontObject{&platform::gdi::FaceFor(pointSize, bold != FALSE)};
-  const HGDIOBJ handle =
-      platform::gdi::RegisterObject(platform::gdi::ObjectKind::Font, object, platform::gdi::DestroyFontObject);
-  if (handle == 0) delete object;
-  return handle;
+  // The handle names the shared face itself; faces are never freed, so a
+  // deleted handle has nothing to destroy.
+  return platform::gdi::RegisterObject(platform::gdi::ObjectKind::Font,
+                                       &platform::gdi::FaceFor(pointSize, bold != FALSE), nullptr);
 }

@@ -1,6 +1,8 @@
 // Device contexts and drawing objects: defaults, selection, deletion rules.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gdi_test_support.h"
 #include "platform/gdi/gdi_objects.h"
 
@@ -115,6 +117,22 @@ TEST(GdiObjects, TargetContextsRememberTheirWindowAndAreNotDeletedAsMemoryContex
   EXPECT_EQ(LookupDC(screen)->kind, platform::gdi::TargetKind::None);
   platform::gdi::ReleaseTargetDC(screen);
   EXPECT_EQ(LookupDC(screen), nullptr);
+}
+
+// When every object handle is taken, a new object of any kind is refused
+// with 0, and nothing is freed twice on the way.
+TEST(GdiObjects, AFullTableRefusesNewObjectsOfEveryKind) {
+  std::vector<HBRUSH> filler;
+  for (HBRUSH brush = CreateSolidBrush(RGB(1, 1, 1)); brush != 0; brush = CreateSolidBrush(RGB(1, 1, 1)))
+    filler.push_back(brush);
+  ASSERT_FALSE(filler.empty());
+  EXPECT_EQ(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)), 0);
+  EXPECT_EQ(CreateDialogFont("MS Sans Serif", 8, FALSE), 0);
+  EXPECT_EQ(CreateDialogFont("MS Sans Serif", 8, TRUE), 0);
+  for (HBRUSH brush : filler) EXPECT_EQ(DeleteObject(brush), TRUE);
+  const HFONT font = CreateDialogFont("MS Sans Serif", 8, FALSE);
+  EXPECT_EQ(KindOf(font), ObjectKind::Font);
+  EXPECT_EQ(DeleteObject(font), TRUE);
 }
 
 TEST(GdiObjects, RestoreDCRejectsLevelsThatWereNeverSaved) {
