@@ -15,7 +15,6 @@ constexpr int kDCSlots = 0x10000 - kFirstDCHandle;
 
 struct DCEntry {
   bool live = false;
-  bool screen = false;
   DeviceContext record;
   std::vector<DeviceContext> saved;  // SaveDC states, oldest first
 };
@@ -61,7 +60,7 @@ DeviceContext FreshRecord() {
   return record;
 }
 
-HDC AllocateDC(const DeviceContext& record, bool screen) {
+HDC AllocateDC(const DeviceContext& record) {
   DCTable& table = Table();
   for (int tried = 1; tried < kDCSlots; ++tried) {
     int slot = table.nextSlot;
@@ -69,7 +68,6 @@ HDC AllocateDC(const DeviceContext& record, bool screen) {
     DCEntry& entry = table.entries[slot];
     if (!entry.live) {
       entry.live = true;
-      entry.screen = screen;
       entry.record = record;
       entry.saved.clear();
       table.liveSlots.push_back(slot);
@@ -118,7 +116,7 @@ bool IndexedTargetOf(const DeviceContext& dc, IndexedTarget& target) {
   return true;
 }
 
-HDC CreateScreenDC() { return AllocateDC(FreshRecord(), true); }
+HDC CreateScreenDC() { return AllocateDC(FreshRecord()); }
 
 void ReleaseTargetDC(HDC dc) {
   DCEntry* entry = EntryOf(dc);
@@ -134,7 +132,7 @@ HDC CreateTargetDC(const PixelTarget& target, int originX, int originY, const Cl
   record.originY = originY;
   record.clip = clip;
   record.window = window;
-  return AllocateDC(record, false);
+  return AllocateDC(record);
 }
 
 HWND WindowFromDC(HDC dc) {
@@ -166,7 +164,7 @@ HDC CreateCompatibleDC(HDC dc) {
   record.kind = platform::gdi::TargetKind::None;
   record.isMemory = true;
   record.bitmap = platform::gdi::DefaultBitmap();
-  return platform::gdi::AllocateDC(record, false);
+  return platform::gdi::AllocateDC(record);
 }
 
 BOOL DeleteDC(HDC dc) {
