@@ -82,14 +82,14 @@ bool Holds(const DeviceContext& record, HGDIOBJ object) {
          record.font == object || record.palette == object;
 }
 
-// The memory context a bitmap is selected into (now or in a saved state), or 0.
-HDC DCHoldingBitmap(HBITMAP bitmap) {
-  if (bitmap == 0) return 0;
+// The first live context that holds `object`, now or in a saved state; 0 if none.
+HDC DCHolding(HGDIOBJ object) {
+  if (object == 0) return 0;
   DCTable& table = Table();
   for (int slot : table.liveSlots) {
     const DCEntry& entry = table.entries[slot];
-    bool holds = entry.record.bitmap == bitmap;
-    for (const DeviceContext& state : entry.saved) holds = holds || state.bitmap == bitmap;
+    bool holds = Holds(entry.record, object);
+    for (const DeviceContext& state : entry.saved) holds = holds || Holds(state, object);
     if (holds) return static_cast<HDC>(kFirstDCHandle + slot);
   }
   return 0;
@@ -140,18 +140,7 @@ HWND WindowFromDC(HDC dc) {
   return record == nullptr ? 0 : record->window;
 }
 
-bool IsSelectedAnywhere(HGDIOBJ object) {
-  if (object == 0) return false;
-  DCTable& table = Table();
-  for (int slot : table.liveSlots) {
-    const DCEntry& entry = table.entries[slot];
-    if (Holds(entry.record, object)) return true;
-    for (const DeviceContext& state : entry.saved) {
-      if (Holds(state, object)) return true;
-    }
-  }
-  return false;
-}
+bool IsSelectedAnywhere(HGDIOBJ object) { return DCHolding(object) != 0; }
 
 }  // namespace platform::gdi
 
@@ -195,7 +184,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     case ObjectKind::Bitmap: {
       if (!record->isMemory) return 0;
       bool stock = platform::gdi::IsStockObject(object);
-      HDC holder = platform::gdi::DCHoldingBitmap(object);
+      HDC holder = platform::gdi::DCHolding(object);
       if (!stock && holder != 0 && holder != dc) return 0;
       previous = record->bitmap;
       record->bitmap = object;
