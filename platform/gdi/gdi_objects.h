@@ -23,11 +23,9 @@ struct Pen {
   COLORREF colour = RGB(0, 0, 0);
 };
 
-// A logical palette.  `systemIndex` is where each entry landed in the system
-// palette the last time the palette was realized (identity until then).
+// A logical palette.
 struct Palette {
   std::vector<PALETTEENTRY> entries;
-  std::vector<std::uint8_t> systemIndex;
 };
 
 // An 8-bit device-independent bitmap whose pixels the program writes

@@ -65,11 +65,9 @@ HPEN StockPen(std::int16_t style, COLORREF colour) {
 HPALETTE MakeDefaultPalette() {
   auto* palette = new Palette;
   for (int i = 0; i < 20; ++i) {
-    int systemIndex = i < 10 ? i : i + 236;
-    std::uint32_t rgb = StaticColour(systemIndex);
+    std::uint32_t rgb = StaticColour(i < 10 ? i : i + 236);
     palette->entries.push_back(PALETTEENTRY{static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8),
                                             static_cast<BYTE>(rgb), 0});
-    palette->systemIndex.push_back(static_cast<std::uint8_t>(systemIndex));
   }
   return RegisterStock(ObjectKind::Palette, palette, DestroyAs<Palette>);
 }

@@ -2,10 +2,10 @@
 // at 0-9 and 246-255, logical palettes, and their realization.  A foreground
 // realization frees the 236 middle entries again and then places the
 // palette's entries as the old device did: PC_NOCOLLAPSE and PC_RESERVED
-// entries take the next free slot in order, other entries first look for an
-// identical colour already there (the static colours first), and an entry
-// that finds no slot maps to the nearest colour.  The identity palette of the
-// scene relies on that order to land at exactly its own indices.
+// entries take the next free slot in order, other entries take one only when
+// no entry in use already shows their colour, and an entry that finds no free
+// slot changes nothing.  The identity palette of the scene relies on that
+// order to land at exactly its own indices.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -66,38 +66,12 @@ std::uint32_t ColourOf(const PALETTEENTRY& entry) {
          entry.peBlue;
 }
 
-int DistanceSquared(std::uint32_t a, std::uint32_t b) {
-  int dr = static_cast<int>((a >> 16) & 0xFF) - static_cast<int>((b >> 16) & 0xFF);
-  int dg = static_cast<int>((a >> 8) & 0xFF) - static_cast<int>((b >> 8) & 0xFF);
-  int db = static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF);
-  return dr * dr + dg * dg + db * db;
-}
-
-// An in-use entry of identical colour, the static colours first; -1 if none.
-int IdenticalInUse(const PaletteDevice& device, std::uint32_t colour) {
-  static constexpr int kStaticOrder[20] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
-                                           246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
-  for (int index : kStaticOrder) {
-    if (device.colours[index] == colour) return index;
+// Whether an entry in use (every static colour is) already shows `colour`.
+bool ShownInUse(const PaletteDevice& device, std::uint32_t colour) {
+  for (int index = 0; index < 256; ++index) {
+    if (device.used[index] && device.colours[index] == colour) return true;
   }
-  for (int index = kFirstFree; index <= kLastFree; ++index) {
-    if (device.used[index] && device.colours[index] == colour) return index;
-  }
-  return -1;
-}
-
-int NearestInUse(const PaletteDevice& device, std::uint32_t colour) {
-  int best = 0;
-  int bestDistance = DistanceSquared(device.colours[0], colour);
-  for (int index = 1; index < 256; ++index) {
-    if (!device.used[index]) continue;
-    int distance = DistanceSquared(device.colours[index], colour);
-    if (distance < bestDistance) {
-      best = index;
-      bestDistance = distance;
-    }
-  }
-  return best;
+  return false;
 }
 
 int NextFreeSlot(const PaletteDevice& device, int from) {
@@ -108,38 +82,25 @@ int NextFreeSlot(const PaletteDevice& device, int from) {
 }
 
 // Places every entry of `palette`; returns how many system entries changed colour.
-UINT Realize(Palette& palette, bool background) {
+UINT Realize(const Palette& palette, bool background) {
   PaletteDevice& device = Device();
   if (!background) {
     for (int index = kFirstFree; index <= kLastFree; ++index) device.used[index] = false;
   }
   UINT changed = 0;
   int cursor = kFirstFree;
-  palette.systemIndex.resize(palette.entries.size());
-  for (std::size_t i = 0; i < palette.entries.size(); ++i) {
-    const PALETTEENTRY& entry = palette.entries[i];
-    std::uint32_t colour = ColourOf(entry);
-    if (entry.peFlags & PC_EXPLICIT) {
-      // The entry names a system index in its low byte and changes nothing.
-      palette.systemIndex[i] = entry.peRed;
-      continue;
-    }
-    int placed = -1;
-    bool ownSlot = (entry.peFlags & (PC_NOCOLLAPSE | PC_RESERVED)) != 0;
-    if (!ownSlot) placed = IdenticalInUse(device, colour);
-    if (placed < 0) {
-      int slot = NextFreeSlot(device, cursor);
-      if (slot >= 0) {
-        cursor = slot + 1;
-        device.used[slot] = true;
-        if (device.colours[slot] != colour) ++changed;
-        device.colours[slot] = colour;
-        placed = slot;
-      } else {
-        placed = NearestInUse(device, colour);
-      }
-    }
-    palette.systemIndex[i] = static_cast<std::uint8_t>(placed);
+  for (const PALETTEENTRY& entry : palette.entries) {
+    // An explicit entry names a system index in its low byte and changes nothing.
+    if (entry.peFlags & PC_EXPLICIT) continue;
+    const std::uint32_t colour = ColourOf(entry);
+    const bool ownSlot = (entry.peFlags & (PC_NOCOLLAPSE | PC_RESERVED)) != 0;
+    if (!ownSlot && ShownInUse(device, colour)) continue;
+    const int slot = NextFreeSlot(device, cursor);
+    if (slot < 0) continue;
+    cursor = slot + 1;
+    device.used[slot] = true;
+    if (device.colours[slot] != colour) ++changed;
+    device.colours[slot] = colour;
   }
   return changed;
 }
@@ -171,10 +132,6 @@ HPALETTE CreatePalette(const LOGPALETTE* logPalette) {
   }
   auto* palette = new Palette;
   palette->entries.assign(logPalette->palPalEntry, logPalette->palPalEntry + logPalette->palNumEntries);
-  palette->systemIndex.resize(palette->entries.size());
-  for (std::size_t i = 0; i < palette->systemIndex.size(); ++i) {
-    palette->systemIndex[i] = static_cast<std::uint8_t>(i);
-  }
   return platform::gdi::RegisterObject(ObjectKind::Palette, palette,
                                        [](void* payload) { delete static_cast<Palette*>(payload); });
 }
@@ -191,7 +148,7 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background) {
 UINT RealizePalette(HDC dc) {
   platform::gdi::DeviceContext* record = platform::gdi::LookupDC(dc);
   if (record == nullptr) return 0;
-  auto* palette = static_cast<Palette*>(platform::gdi::PayloadOf(record->palette));
+  const auto* palette = static_cast<const Palette*>(platform::gdi::PayloadOf(record->palette));
   if (palette == nullptr || platform::gdi::KindOf(record->palette) != ObjectKind::Palette) return 0;
   const UINT changed = platform::gdi::Realize(*palette, record->paletteBackground);
   // A realization that changes nothing tells nobody, so windows that realize

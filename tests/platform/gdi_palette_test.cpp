@@ -117,10 +117,10 @@ TEST_F(GdiPalette, RealizingPlacesEntriesAsTheOldDeviceDid) {
   EXPECT_EQ(Realize(palette), 0);
 }
 
-TEST_F(GdiPalette, EntriesBeyondTheFreeSlotsMapToTheNearestColour) {
+TEST_F(GdiPalette, EntriesBeyondTheFreeSlotsChangeNoSystemEntry) {
   std::vector<PALETTEENTRY> entries;
   for (int i = 0; i < 236; ++i) entries.push_back(PALETTEENTRY{static_cast<BYTE>(i), 1, 1, PC_NOCOLLAPSE});
-  entries.push_back(PALETTEENTRY{250, 250, 250, PC_NOCOLLAPSE});  // no slot left: nearest is white
+  entries.push_back(PALETTEENTRY{250, 250, 250, PC_NOCOLLAPSE});  // no slot left: the statics stay
   HPALETTE palette = Make(entries);
   Realize(palette);
   for (int i = 0; i < 236; ++i) EXPECT_EQ(SystemPaletteColour(10 + i), Rgb(static_cast<BYTE>(i), 1, 1)) << i;
