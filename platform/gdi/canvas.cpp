@@ -19,23 +19,26 @@ std::uint8_t* IndexedRow(const Canvas& canvas, int targetY) {
 
 bool CanvasOf(HDC dc, Canvas& canvas) {
   const DeviceContext* record = LookupDC(dc);
-  if (record == nullptr) return false;
+  return record != nullptr && CanvasOf(*record, canvas);
+}
+
+bool CanvasOf(const DeviceContext& dc, Canvas& canvas) {
   canvas = Canvas{};
-  if (record->kind == TargetKind::Rgb) {
-    const PixelTarget& target = record->rgb;
+  if (dc.kind == TargetKind::Rgb) {
+    const PixelTarget& target = dc.rgb;
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return false;
     canvas.rgb = target.pixels;
     canvas.pitch = target.pitch;
-    canvas.originX = record->originX;
-    canvas.originY = record->originY;
-    canvas.clipLeft = std::max(0, record->clip.left);
-    canvas.clipTop = std::max(0, record->clip.top);
-    canvas.clipRight = std::min(target.width, record->clip.right);
-    canvas.clipBottom = std::min(target.height, record->clip.bottom);
+    canvas.originX = dc.originX;
+    canvas.originY = dc.originY;
+    canvas.clipLeft = std::max(0, dc.clip.left);
+    canvas.clipTop = std::max(0, dc.clip.top);
+    canvas.clipRight = std::min(target.width, dc.clip.right);
+    canvas.clipBottom = std::min(target.height, dc.clip.bottom);
     return canvas.clipLeft < canvas.clipRight && canvas.clipTop < canvas.clipBottom;
   }
   IndexedTarget target;
-  if (!IndexedTargetOf(*record, target) || target.width <= 0 || target.height <= 0) return false;
+  if (!IndexedTargetOf(dc, target) || target.width <= 0 || target.height <= 0) return false;
   canvas.indexed = true;
   canvas.bits = target.bits;
   canvas.stride = target.stride;
@@ -112,6 +115,30 @@ void FillBox(const Canvas& canvas, int left, int top, int right, int bottom, Spa
 
 void PutPixel(const Canvas& canvas, int x, int y, SpanOp op, std::uint32_t value) {
   FillBox(canvas, x, y, x + 1, y + 1, op, value);
+}
+
+void BlendPixel(const Canvas& canvas, int x, int y, std::uint32_t value, unsigned alpha) {
+  const int tx = x + canvas.originX;
+  const int ty = y + canvas.originY;
+  if (alpha == 0 || tx < canvas.clipLeft || tx >= canvas.clipRight || ty < canvas.clipTop || ty >= canvas.clipBottom)
+    return;
+  if (canvas.indexed) {
+    if (alpha >= 128) IndexedRow(canvas, ty)[tx] = static_cast<std::uint8_t>(value);
+    return;
+  }
+  std::uint32_t& pixel = canvas.rgb[static_cast<std::ptrdiff_t>(ty) * canvas.pitch + tx];
+  if (alpha >= 255) {
+    pixel = value;
+    return;
+  }
+  std::uint32_t blended = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int under = static_cast<int>((pixel >> shift) & 0xFF);
+    const int over = static_cast<int>((value >> shift) & 0xFF);
+    const int channel = under + ((over - under) * static_cast<int>(alpha) + 127) / 255;
+    blended |= static_cast<std::uint32_t>(channel) << shift;
+  }
+  pixel = blended;
 }
 
 bool ReadPixel(const Canvas& canvas, int x, int y, std::uint32_t& value) {

@@ -30,6 +30,7 @@ struct Canvas {
 
 // False when `dc` is not a context or has nothing to draw on.
 bool CanvasOf(HDC dc, Canvas& canvas);
+bool CanvasOf(const DeviceContext& dc, Canvas& canvas);
 
 // The value a colour is stored as on this canvas: 0x00RRGGBB, or the nearest
 // entry of the DIB's colour table.
@@ -44,6 +45,10 @@ enum class SpanOp { Set, Invert };
 // Logical rectangle [left, right) x [top, bottom), clipped.
 void FillBox(const Canvas& canvas, int left, int top, int right, int bottom, SpanOp op, std::uint32_t value);
 void PutPixel(const Canvas& canvas, int x, int y, SpanOp op, std::uint32_t value);
+// Lays `value` over a logical pixel with `alpha` (0-255) coverage, clipped:
+// blended on a window; on a DIB, which cannot blend, set where the coverage
+// is at least half.
+void BlendPixel(const Canvas& canvas, int x, int y, std::uint32_t value, unsigned alpha);
 // False outside the clip box.
 bool ReadPixel(const Canvas& canvas, int x, int y, std::uint32_t& value);
 

@@ -19,7 +19,7 @@ struct LogicalClip {
 // filled with the back colour.  `marked`, when given, has one entry per
 // character; a non-zero entry underlines that character.  Nothing is drawn
 // outside the DC's clip, the target, or `extraClip` when it is active.
-void DrawRun(DeviceContext& dc, FontFace& face, int x, int y, const char* chars, int count,
+void DrawRun(const DeviceContext& dc, FontFace& face, int x, int y, const char* chars, int count,
              const std::uint8_t* marked, const LogicalClip& extraClip);
 
 }  // namespace platform::gdi

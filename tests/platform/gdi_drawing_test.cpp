@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi_test_support.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -184,6 +185,32 @@ TEST(GdiDrawing, SetPixelAndGetPixelOnBothTargetsAndOutside) {
   EXPECT_EQ(dib.At(0, 3), 255);
   EXPECT_EQ(GetPixel(dib.dc, 0, 3), RGB(255, 255, 255));
   EXPECT_EQ(GetPixel(dib.dc, 0, 4), 0xFFFFFFFFu);
+}
+
+// Text on a DIB takes, for each colour, the index every other drawing call
+// gives it: the static places first, even when the middle of the table
+// repeats the colour.
+TEST(GdiDrawing, TextOnADibTakesTheIndicesTheOtherCallsGiveItsColours) {
+  DibCanvas dib(40, 20);
+  static_cast<platform::gdi::DibBitmap*>(platform::gdi::PayloadOf(dib.bitmap))->colours[100] = RGBQUAD{255, 255, 255, 0};
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) dib.At(x, y) = 7;
+  ASSERT_EQ(SetPixel(dib.dc, 39, 19, RGB(255, 255, 255)), RGB(255, 255, 255));
+  const std::uint8_t white = dib.At(39, 19);
+  EXPECT_EQ(white, 255);
+  SetTextColor(dib.dc, RGB(255, 255, 255));
+  SetBkColor(dib.dc, RGB(200, 0, 0));
+  ASSERT_EQ(TextOut(dib.dc, 1, 1, "W", 1), TRUE);
+  int textPixels = 0;
+  for (int y = 0; y < 19; ++y) {
+    for (int x = 0; x < 39; ++x) {
+      const std::uint8_t index = dib.At(x, y);
+      EXPECT_TRUE(index == 7 || index == 200 || index == white) << x << "," << y << ": " << int(index);
+      textPixels += index == white ? 1 : 0;
+    }
+  }
+  EXPECT_GT(textPixels, 0);
+  EXPECT_EQ(dib.At(1, 1), 200);  // the opaque cell starts at the text's corner
 }
 
 TEST(GdiDrawing, OriginAndClipBoxOfAWindowContext) {
