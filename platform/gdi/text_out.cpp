@@ -2,10 +2,12 @@
 // context.  Extents are the sum of the characters' advances and the font's
 // cell height, with no kerning, as the old platform measured them; a
 // negative count is taken as "up to the terminator".
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/text_layout.h"
 #include "platform/gdi/text_render.h"
 
 namespace {
@@ -54,10 +56,7 @@ DWORD GetTextExtent(HDC dc, LPCSTR text, std::int16_t count) {
   platform::gdi::DeviceContext* record = platform::gdi::LookupDC(dc);
   if (record == nullptr) return 0;
   platform::gdi::FontFace& face = platform::gdi::FaceOf(record->font);
-  const int n = CountOf(text, count);
-  int width = 0;
-  for (int i = 0; i < n; ++i) width += face.Advance(static_cast<std::uint8_t>(text[i]));
-  if (width > 0xFFFF) width = 0xFFFF;
+  const int width = std::min(platform::gdi::MeasureRun(face, text, CountOf(text, count)), 0xFFFF);
   return static_cast<DWORD>(MAKELONG(static_cast<WORD>(width), static_cast<WORD>(face.Metrics().tmHeight)));
 }
 
