@@ -153,6 +153,22 @@ bool ReadPixel(const Canvas& canvas, int x, int y, std::uint32_t& value) {
   return true;
 }
 
+bool ClipCopy(const Canvas& source, const Canvas& destination, int x, int y, int width, int height, int xSource,
+              int ySource, CopySpan& span) {
+  int sx = xSource + source.originX, sy = ySource + source.originY;
+  int dx = x + destination.originX, dy = y + destination.originY;
+  int shiftLeft = std::max({0, source.clipLeft - sx, destination.clipLeft - dx});
+  int shiftTop = std::max({0, source.clipTop - sy, destination.clipTop - dy});
+  sx += shiftLeft, dx += shiftLeft, width -= shiftLeft;
+  sy += shiftTop, dy += shiftTop, height -= shiftTop;
+  width = std::min({width, source.clipRight - sx, destination.clipRight - dx});
+  height = std::min({height, source.clipBottom - sy, destination.clipBottom - dy});
+  if (width <= 0 || height <= 0) return false;
+  span = CopySpan{sx - source.originX, sy - source.originY, dx - destination.originX, dy - destination.originY,
+                  width, height};
+  return true;
+}
+
 bool BrushValue(const Canvas& canvas, HBRUSH brush, std::uint32_t& value) {
   const auto* payload = static_cast<const Brush*>(PayloadOf(brush));
   if (payload == nullptr || KindOf(brush) != ObjectKind::Brush || payload->hollow) return false;

@@ -52,6 +52,16 @@ void BlendPixel(const Canvas& canvas, int x, int y, std::uint32_t value, unsigne
 // False outside the clip box.
 bool ReadPixel(const Canvas& canvas, int x, int y, std::uint32_t& value);
 
+// A copy of `width` x `height` pixels from logical (xSource, ySource) of
+// `source` to logical (x, y) of `destination`, cut to the part that lies
+// inside both clip boxes; the corners stay in each canvas's logical units.
+struct CopySpan {
+  int sx, sy, dx, dy, width, height;
+};
+// False when no pixel of the copy lies inside both.
+bool ClipCopy(const Canvas& source, const Canvas& destination, int x, int y, int width, int height, int xSource,
+              int ySource, CopySpan& span);
+
 // A brush or pen as a stored value; false when it paints nothing.
 bool BrushValue(const Canvas& canvas, HBRUSH brush, std::uint32_t& value);
 bool PenValue(const Canvas& canvas, HPEN pen, std::uint32_t& value, int& width, bool& dotted);

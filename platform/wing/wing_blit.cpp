@@ -47,17 +47,13 @@ BOOL WinGBitBlt(HDC destination, std::int16_t xDest, std::int16_t yDest, std::in
   if (!platform::gdi::CanvasOf(destination, to) || !platform::gdi::CanvasOf(source, from) || !from.indexed) {
     return FALSE;
   }
-  if (width <= 0 || height <= 0) return TRUE;
-  // Clip against the surface and the window's clip box together.
-  int sx = xSource, sy = ySource;
-  int dx = xDest + to.originX, dy = yDest + to.originY;
-  int shiftLeft = std::max({0, from.clipLeft - sx, to.clipLeft - dx});
-  int shiftTop = std::max({0, from.clipTop - sy, to.clipTop - dy});
-  sx += shiftLeft, dx += shiftLeft;
-  sy += shiftTop, dy += shiftTop;
-  int w = std::min({width - shiftLeft, from.clipRight - sx, to.clipRight - dx});
-  int h = std::min({height - shiftTop, from.clipBottom - sy, to.clipBottom - dy});
-  if (w <= 0 || h <= 0) return TRUE;
+  // Clip against the surface and the window's clip box together; from here
+  // on both corners are in target pixels (a surface's origin is its corner).
+  platform::gdi::CopySpan span;
+  if (!platform::gdi::ClipCopy(from, to, xDest, yDest, width, height, xSource, ySource, span)) return TRUE;
+  const int sx = span.sx, sy = span.sy;
+  const int dx = span.dx + to.originX, dy = span.dy + to.originY;
+  const int w = span.width, h = span.height;
 
   std::uint32_t lut[256];
   for (int i = 0; i < 256; ++i) lut[i] = platform::gdi::SystemPaletteColour(i);
