@@ -1,23 +1,14 @@
 // The table of embedded resources and the lookup by type and name.
 #include "platform/kernel/module_resources.h"
 
-#include <cctype>
-#include <cstdlib>
-#include <string_view>
+#include <cstdint>
+
+#include "platform/user/user.h"
 
 namespace platform {
 namespace {
 
 std::span<const EmbeddedResource> installed;
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -25,25 +16,24 @@ void InstallModuleResources(std::span<const EmbeddedResource> resources) { insta
 
 std::span<const EmbeddedResource> ModuleResources() { return installed; }
 
+WORD ResourceNumber(LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
+  if (name[0] != '#') return 0;
+  unsigned value = 0;
+  for (const char* c = name + 1; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || value > 0xFFFF) return 0;
+    value = value * 10 + static_cast<unsigned>(*c - '0');
+  }
+  return value <= 0xFFFF ? static_cast<WORD>(value) : 0;
+}
+
 const EmbeddedResource* FindModuleResource(WORD type, LPCSTR name) {
   if (name == nullptr) return nullptr;
-  WORD id = 0;
-  std::string_view text;
-  if (IS_INTRESOURCE(name)) {
-    id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
-    if (id == 0) return nullptr;
-  } else if (name[0] == '#') {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(name + 1, &end, 10);
-    if (end == name + 1 || *end != '\0' || value == 0 || value > 0xFFFF) return nullptr;
-    id = static_cast<WORD>(value);
-  } else {
-    text = name;
-  }
+  const WORD id = ResourceNumber(name);
+  if (id == 0 && (IS_INTRESOURCE(name) || name[0] == '#')) return nullptr;
   for (const EmbeddedResource& resource : installed) {
     if (resource.type != type) continue;
-    if (id != 0 ? resource.id == id : (resource.id == 0 && SameNameIgnoringCase(resource.name, text)))
-      return &resource;
+    if (id != 0 ? resource.id == id : (resource.id == 0 && lstrcmpi(resource.name, name) == 0)) return &resource;
   }
   return nullptr;
 }

@@ -28,6 +28,11 @@ inline constexpr HINSTANCE kProgramInstance = 0x0100;
 void InstallModuleResources(std::span<const EmbeddedResource> resources);
 std::span<const EmbeddedResource> ModuleResources();
 
+// The number a resource name or type stands for: the value of
+// MAKEINTRESOURCE(n), or n of "#n" written in decimal digits.  0 when it is
+// a name (or null), or a number that is malformed, 0 or over 0xFFFF.
+WORD ResourceNumber(LPCSTR name);
+
 // `name` is a number made with MAKEINTRESOURCE, "#123", or a name matched
 // without regard to case.  Null when there is no such resource.
 const EmbeddedResource* FindModuleResource(WORD type, LPCSTR name);

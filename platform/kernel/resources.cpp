@@ -3,8 +3,6 @@
 // LoadResource and LockResource (its bytes in place).  The bytes are
 // compiled into the program, so nothing is ever really loaded or freed;
 // the handles only name table entries.
-#include <cstdint>
-
 #include "platform/kernel/file_table.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/module_resources.h"
@@ -17,20 +15,6 @@ constexpr HGLOBAL kLoadedBase = 0x8000;
 
 bool OurInstance(HINSTANCE instance) { return instance == platform::kProgramInstance; }
 
-// The resource type as a number: MAKEINTRESOURCE(n) or "#n".  0 when it is
-// a name, which none of our resources has.
-WORD TypeNumber(LPCSTR type) {
-  if (type == nullptr) return 0;
-  if (IS_INTRESOURCE(type)) return static_cast<WORD>(reinterpret_cast<std::uintptr_t>(type));
-  if (type[0] != '#') return 0;
-  unsigned value = 0;
-  for (const char* c = type + 1; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9' || value > 0xFFFF) return 0;
-    value = value * 10 + static_cast<unsigned>(*c - '0');
-  }
-  return value <= 0xFFFF ? static_cast<WORD>(value) : 0;
-}
-
 const platform::EmbeddedResource* Entry(HRSRC resource) {
   const auto table = platform::ModuleResources();
   if (resource == 0 || resource > table.size()) return nullptr;
@@ -41,7 +25,8 @@ const platform::EmbeddedResource* Entry(HRSRC resource) {
 
 HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
   if (!OurInstance(instance)) return 0;
-  const WORD typeNumber = TypeNumber(type);
+  // Every type of ours is a number; a named type finds nothing.
+  const WORD typeNumber = platform::ResourceNumber(type);
   if (typeNumber == 0) return 0;
   const platform::EmbeddedResource* found = platform::FindModuleResource(typeNumber, name);
   if (found == nullptr) return 0;

@@ -46,6 +46,12 @@ TEST(KernelResources, WhatIsNotThereIsNotFound) {
       {"no instance", 0, "witch", RT_BITMAP},
       {"no name", kProgramInstance, nullptr, RT_BITMAP},
       {"named type", kProgramInstance, "witch", "BITMAPS"},
+      // "#n" holds decimal digits only, for names and types alike.
+      {"number with a blank", kProgramInstance, "# 2003", RT_DIALOG},
+      {"number with a sign", kProgramInstance, "#+2003", RT_DIALOG},
+      {"number past 0xFFFF", kProgramInstance, "#67539", RT_DIALOG},
+      {"number 0", kProgramInstance, "#0", RT_DIALOG},
+      {"type number with a blank", kProgramInstance, "#2003", "# 5"},
   };
   for (const Case& c : cases) EXPECT_EQ(FindResource(c.instance, c.name, c.type), 0) << c.what;
   for (HRSRC bad : {HRSRC(0), HRSRC(0x7FFF)}) {
