@@ -24,7 +24,7 @@ bool CanvasOf(HDC dc, Canvas& canvas) {
 
 bool CanvasOf(const DeviceContext& dc, Canvas& canvas) {
   canvas = Canvas{};
-  if (dc.kind == TargetKind::Rgb) {
+  if (!dc.isMemory) {
     const PixelTarget& target = dc.rgb;
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return false;
     canvas.rgb = target.pixels;

@@ -126,7 +126,6 @@ void ReleaseTargetDC(HDC dc) {
 
 HDC CreateTargetDC(const PixelTarget& target, int originX, int originY, const ClipBox& clip, HWND window) {
   DeviceContext record = FreshRecord();
-  record.kind = TargetKind::Rgb;
   record.rgb = target;
   record.originX = originX;
   record.originY = originY;
@@ -150,7 +149,6 @@ using platform::gdi::ObjectKind;
 HDC CreateCompatibleDC(HDC dc) {
   // Every memory context draws on an 8-bit DIB, whatever `dc` is.
   DeviceContext record = platform::gdi::FreshRecord();
-  record.kind = platform::gdi::TargetKind::None;
   record.isMemory = true;
   record.bitmap = platform::gdi::DefaultBitmap();
   return platform::gdi::AllocateDC(record);
@@ -188,9 +186,6 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
       if (!stock && holder != 0 && holder != dc) return 0;
       previous = record->bitmap;
       record->bitmap = object;
-      platform::gdi::IndexedTarget target;
-      record->kind = platform::gdi::IndexedTargetOf(*record, target) ? platform::gdi::TargetKind::Indexed
-                                                                      : platform::gdi::TargetKind::None;
       return previous;
     }
     case ObjectKind::Palette:

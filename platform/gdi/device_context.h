@@ -9,10 +9,8 @@
 
 namespace platform::gdi {
 
-// What a device context draws on: a window's 0x00RRGGBB backing buffer, or
-// the 8-bit DIB selected into a memory context (WinG or compatible DC).
-enum class TargetKind { None, Rgb, Indexed };
-
+// What a memory context (WinG or compatible DC) draws on: the 8-bit DIB
+// selected into it.
 struct IndexedTarget {
   std::uint8_t* bits = nullptr;  // first byte of the DIB's pixel memory
   int width = 0;
@@ -23,10 +21,11 @@ struct IndexedTarget {
   int colourCount = 0;
 };
 
+// A context that is not a memory context draws on `rgb`, a window's
+// 0x00RRGGBB backing buffer, when it has one (the screen's context has none).
 struct DeviceContext {
-  TargetKind kind = TargetKind::None;
-  // Rgb targets: logical (0, 0) lands on (originX, originY) of `rgb`, and
-  // nothing is drawn outside `clip` (target pixels).
+  // Logical (0, 0) lands on (originX, originY) of `rgb`, and nothing is drawn
+  // outside `clip` (target pixels).
   PixelTarget rgb;
   int originX = 0;
   int originY = 0;

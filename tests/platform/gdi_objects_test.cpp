@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi_test_support.h"
+#include "platform/gdi/canvas.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace {
@@ -95,9 +96,10 @@ TEST(GdiObjects, ABitmapIsSelectedIntoOneMemoryContextAtATime) {
   HGDIOBJ surface = SelectObject(canvas.dc, canvas.previous);
   EXPECT_EQ(surface, canvas.bitmap);
   EXPECT_EQ(SelectObject(other, canvas.bitmap), platform::gdi::DefaultBitmap());
-  EXPECT_EQ(LookupDC(other)->kind, platform::gdi::TargetKind::Indexed);
+  platform::gdi::IndexedTarget target;
+  EXPECT_TRUE(platform::gdi::IndexedTargetOf(*LookupDC(other), target));
   SelectObject(other, platform::gdi::DefaultBitmap());
-  EXPECT_EQ(LookupDC(other)->kind, platform::gdi::TargetKind::None);
+  EXPECT_FALSE(platform::gdi::IndexedTargetOf(*LookupDC(other), target));
   SelectObject(canvas.dc, canvas.bitmap);
   DeleteDC(other);
 }
@@ -114,7 +116,8 @@ TEST(GdiObjects, TargetContextsRememberTheirWindowAndAreNotDeletedAsMemoryContex
   EXPECT_EQ(platform::gdi::WindowFromDC(dc), 0);
   HDC screen = platform::gdi::CreateScreenDC();
   ASSERT_NE(screen, 0);
-  EXPECT_EQ(LookupDC(screen)->kind, platform::gdi::TargetKind::None);
+  platform::gdi::Canvas nothing;
+  EXPECT_FALSE(platform::gdi::CanvasOf(screen, nothing));
   platform::gdi::ReleaseTargetDC(screen);
   EXPECT_EQ(LookupDC(screen), nullptr);
 }
