@@ -170,15 +170,15 @@ bool ClipCopy(const Canvas& source, const Canvas& destination, int x, int y, int
 }
 
 bool BrushValue(const Canvas& canvas, HBRUSH brush, std::uint32_t& value) {
-  const auto* payload = static_cast<const Brush*>(PayloadOf(brush));
-  if (payload == nullptr || KindOf(brush) != ObjectKind::Brush || payload->hollow) return false;
+  const auto* payload = static_cast<const Brush*>(PayloadOf(brush, ObjectKind::Brush));
+  if (payload == nullptr || payload->hollow) return false;
   value = DeviceValue(canvas, payload->colour);
   return true;
 }
 
 bool PenValue(const Canvas& canvas, HPEN pen, std::uint32_t& value, int& width, bool& dotted) {
-  const auto* payload = static_cast<const Pen*>(PayloadOf(pen));
-  if (payload == nullptr || KindOf(pen) != ObjectKind::Pen || payload->style == PS_NULL) return false;
+  const auto* payload = static_cast<const Pen*>(PayloadOf(pen, ObjectKind::Pen));
+  if (payload == nullptr || payload->style == PS_NULL) return false;
   value = DeviceValue(canvas, payload->colour);
   width = std::max<int>(1, payload->width);
   dotted = payload->style == PS_DOT;

@@ -59,6 +59,7 @@ using DestroyPayload = void (*)(void* payload);
 
 HGDIOBJ RegisterObject(ObjectKind kind, void* payload, DestroyPayload destroy);
 ObjectKind KindOf(HGDIOBJ object);
-void* PayloadOf(HGDIOBJ object);  // null when `object` is not live
+// Null unless `object` is a live object of `kind`.
+void* PayloadOf(HGDIOBJ object, ObjectKind kind);
 
 }  // namespace platform::gdi

@@ -165,7 +165,7 @@ FontFace& FaceFor(std::int16_t pointSize, bool bold) {
 }
 
 FontFace& FaceOf(HFONT font) {
-  if (font != 0 && KindOf(font) == ObjectKind::Font) return *static_cast<FontFace*>(PayloadOf(font));
+  if (auto* face = static_cast<FontFace*>(PayloadOf(font, ObjectKind::Font))) return *face;
   return FaceFor(8, false);
 }
 

@@ -131,9 +131,9 @@ ObjectKind KindOf(HGDIOBJ object) {
   return entry == nullptr ? ObjectKind::None : entry->kind;
 }
 
-void* PayloadOf(HGDIOBJ object) {
+void* PayloadOf(HGDIOBJ object, ObjectKind kind) {
   const ObjectEntry* entry = EntryOf(object);
-  return entry == nullptr ? nullptr : entry->payload;
+  return entry == nullptr || entry->kind != kind ? nullptr : entry->payload;
 }
 
 bool IsStockObject(HGDIOBJ object) {

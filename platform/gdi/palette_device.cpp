@@ -148,8 +148,8 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background) {
 UINT RealizePalette(HDC dc) {
   platform::gdi::DeviceContext* record = platform::gdi::LookupDC(dc);
   if (record == nullptr) return 0;
-  const auto* palette = static_cast<const Palette*>(platform::gdi::PayloadOf(record->palette));
-  if (palette == nullptr || platform::gdi::KindOf(record->palette) != ObjectKind::Palette) return 0;
+  const auto* palette = static_cast<const Palette*>(platform::gdi::PayloadOf(record->palette, ObjectKind::Palette));
+  if (palette == nullptr) return 0;
   const UINT changed = platform::gdi::Realize(*palette, record->paletteBackground);
   // A realization that changes nothing tells nobody, so windows that realize
   // again on WM_PALETTECHANGED settle instead of telling each other forever.
@@ -169,8 +169,8 @@ UINT GetSystemPaletteEntries(HDC dc, UINT first, UINT count, PALETTEENTRY* entri
 }
 
 UINT GetPaletteEntries(HPALETTE palette, UINT first, UINT count, PALETTEENTRY* entries) {
-  auto* logical = static_cast<const Palette*>(platform::gdi::PayloadOf(palette));
-  if (logical == nullptr || platform::gdi::KindOf(palette) != ObjectKind::Palette || entries == nullptr) return 0;
+  auto* logical = static_cast<const Palette*>(platform::gdi::PayloadOf(palette, ObjectKind::Palette));
+  if (logical == nullptr || entries == nullptr) return 0;
   int size = static_cast<int>(logical->entries.size());
   if (first >= size) return 0;
   UINT available = static_cast<UINT>(std::min<int>(count, size - first));

@@ -192,7 +192,9 @@ TEST(GdiDrawing, SetPixelAndGetPixelOnBothTargetsAndOutside) {
 // repeats the colour.
 TEST(GdiDrawing, TextOnADibTakesTheIndicesTheOtherCallsGiveItsColours) {
   DibCanvas dib(40, 20);
-  static_cast<platform::gdi::DibBitmap*>(platform::gdi::PayloadOf(dib.bitmap))->colours[100] = RGBQUAD{255, 255, 255, 0};
+  auto* bitmap = static_cast<platform::gdi::DibBitmap*>(PayloadOf(dib.bitmap, platform::gdi::ObjectKind::Bitmap));
+  ASSERT_NE(bitmap, nullptr);
+  bitmap->colours[100] = RGBQUAD{255, 255, 255, 0};
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 40; ++x) dib.At(x, y) = 7;
   ASSERT_EQ(SetPixel(dib.dc, 39, 19, RGB(255, 255, 255)), RGB(255, 255, 255));
