@@ -41,6 +41,12 @@ struct DibBitmap {
   std::uint8_t* bits = nullptr;  // 64-byte aligned start inside `storage`
 };
 
+// The destroy routine for a payload made with `new T`.
+template <typename T>
+void DestroyAs(void* payload) {
+  delete static_cast<T*>(payload);
+}
+
 // Stock objects are made on first use and never deleted.
 bool IsStockObject(HGDIOBJ object);
 // True when some live device context (or one of its saved states) holds it.

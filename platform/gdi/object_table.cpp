@@ -42,11 +42,6 @@ ObjectEntry* EntryOf(HGDIOBJ object) {
   return entry.kind == ObjectKind::None ? nullptr : &entry;
 }
 
-template <typename T>
-void DestroyAs(void* payload) {
-  delete static_cast<T*>(payload);
-}
-
 HGDIOBJ RegisterStock(ObjectKind kind, void* payload, DestroyPayload destroy) {
   HGDIOBJ handle = RegisterObject(kind, payload, destroy);
   if (handle != 0) Table().entries[handle].stock = true;

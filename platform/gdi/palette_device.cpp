@@ -132,8 +132,7 @@ HPALETTE CreatePalette(const LOGPALETTE* logPalette) {
   }
   auto* palette = new Palette;
   palette->entries.assign(logPalette->palPalEntry, logPalette->palPalEntry + logPalette->palNumEntries);
-  return platform::gdi::RegisterObject(ObjectKind::Palette, palette,
-                                       [](void* payload) { delete static_cast<Palette*>(payload); });
+  return platform::gdi::RegisterObject(ObjectKind::Palette, palette, platform::gdi::DestroyAs<Palette>);
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background) {

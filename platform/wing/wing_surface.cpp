@@ -75,9 +75,8 @@ HBITMAP WinGCreateBitmap(HDC dc, const BITMAPINFO* info, void** bits) {
   bitmap->colourCount = static_cast<int>(colourCount > 256 ? 256 : colourCount);
   const auto* colours = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const std::uint8_t*>(info) + header.biSize);
   std::memcpy(bitmap->colours.data(), colours, sizeof(RGBQUAD) * bitmap->colourCount);
-  HBITMAP handle = platform::gdi::RegisterObject(platform::gdi::ObjectKind::Bitmap, bitmap, [](void* payload) {
-    delete static_cast<platform::gdi::DibBitmap*>(payload);
-  });
+  HBITMAP handle = platform::gdi::RegisterObject(platform::gdi::ObjectKind::Bitmap, bitmap,
+                                                 platform::gdi::DestroyAs<platform::gdi::DibBitmap>);
   if (handle != 0 && bits != nullptr) *bits = bitmap->bits;
   return handle;
 }
