@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <vector>
+#include <string>
 
 namespace platform::profile {
 namespace {
@@ -87,12 +87,10 @@ std::string ReplacementTarget(const std::string& path) {
 // Writes `bytes` to a new file beside `path` and renames it over `path`.
 bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode) {
   const std::string directory = DirectoryOf(path);
-  std::string pattern = path + ".new-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  FileDescriptor fd(mkostemp(name.data(), O_CLOEXEC));
+  // mkostemp fills in the X's, so this becomes the temporary file's name.
+  std::string temporary = path + ".new-XXXXXX";
+  FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
   if (!fd.valid()) return false;
-  const std::string temporary = name.data();
   const bool written = fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
   const bool closed = fd.Close();
   if (!written || !closed || writeFault == WriteFault::kBeforeRename || rename(temporary.c_str(), path.c_str()) != 0) {
