@@ -14,8 +14,8 @@ constexpr DWORD kLargestBlock = 64u * 1024u * 1024u;
 // Handles 0x8000 and up name loaded resources.
 constexpr std::size_t kMaxBlocks = 0x7FFF;
 
+// A block is in use while it has memory: sizes are never 0.
 struct Block {
-  bool inUse = false;
   unsigned char* memory = nullptr;
   DWORD size = 0;
   unsigned lockCount = 0;
@@ -32,7 +32,7 @@ Block* Lookup(HGLOBAL handle) {
   std::vector<Block>& blocks = Blocks();
   if (handle == 0 || handle > blocks.size()) return nullptr;
   Block& block = blocks[handle - 1];
-  return block.inUse ? &block : nullptr;
+  return block.memory != nullptr ? &block : nullptr;
 }
 
 }  // namespace
@@ -41,12 +41,12 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD size) {
   if (size == 0 || size > kLargestBlock) return 0;
   std::vector<Block>& blocks = Blocks();
   std::size_t slot = 0;
-  while (slot < blocks.size() && blocks[slot].inUse) ++slot;
+  while (slot < blocks.size() && blocks[slot].memory != nullptr) ++slot;
   if (slot == kMaxBlocks) return 0;
   unsigned char* memory = static_cast<unsigned char*>(std::calloc(size, 1));
   if (memory == nullptr) return 0;
   if (slot == blocks.size()) blocks.emplace_back();
-  blocks[slot] = Block{true, memory, size, 0};
+  blocks[slot] = Block{memory, size, 0};
   return static_cast<HGLOBAL>(slot + 1);
 }
 
@@ -94,6 +94,6 @@ HGLOBAL GlobalHandle(const void* address) {
   if (address == nullptr) return 0;
   const std::vector<Block>& blocks = Blocks();
   for (std::size_t slot = 0; slot < blocks.size(); ++slot)
-    if (blocks[slot].inUse && blocks[slot].memory == address) return static_cast<HGLOBAL>(slot + 1);
+    if (blocks[slot].memory == address) return static_cast<HGLOBAL>(slot + 1);
   return 0;
 }
