@@ -1,5 +1,5 @@
-// Clipped pixel access shared by PatBlt, the shapes, the lines and the
-// rectangle fills.  Colours map to the nearest colour-table entry on an
+// Clipped pixel access shared by every drawing call: PatBlt, the shapes,
+// the lines, the rectangle fills, text and the blits.  Colours map to the nearest colour-table entry on an
 // 8-bit DIB, so white is 255 and black 0 under the identity palette.
 #include "platform/gdi/canvas.h"
 
