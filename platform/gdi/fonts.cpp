@@ -15,6 +15,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/code_page.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_objects.h"
 
@@ -122,7 +123,8 @@ const Glyph& FontFace::GlyphOf(std::uint8_t ch) {
   if (glyph.ready) return glyph;
   glyph.ready = true;
   if (ch < 0x20) return glyph;  // control characters take no room
-  const std::uint32_t code = AnsiToUnicode(ch);
+  const char32_t defined = UnicodeOfAnsi(ch);
+  const std::uint32_t code = defined != 0 ? defined : U'?';
   int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
   if (TTF_GlyphMetrics32(font_, code, &minX, &maxX, &minY, &maxY, &advance) != 0) return glyph;
   glyph.advance = static_cast<std::int16_t>(advance);
@@ -179,15 +181,6 @@ HFONT DefaultFontHandle() {
   return handle;
 }
 
-std::uint32_t AnsiToUnicode(std::uint8_t ch) {
-  // The ANSI code page's extra characters in 0x80-0x9F; 0 marks an unused slot.
-  static constexpr std::uint16_t kHigh[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  if (ch >= 0x80 && ch < 0xA0) return kHigh[ch - 0x80] != 0 ? kHigh[ch - 0x80] : '?';
-  return ch;
-}
 
 }  // namespace platform::gdi
 

@@ -58,8 +58,4 @@ FontFace& FaceFor(std::int16_t pointSize, bool bold);
 // stock SYSTEM_FONT and ANSI_VAR_FONT stand for it.
 HFONT DefaultFontHandle();
 
-// Windows ANSI byte to Unicode code point (0x80-0x9F are the extra
-// punctuation of the ANSI code page).
-std::uint32_t AnsiToUnicode(std::uint8_t ch);
-
 }  // namespace platform::gdi

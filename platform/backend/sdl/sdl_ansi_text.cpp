@@ -1,29 +1,17 @@
-// Code page 1252 both ways.  0x00-0x7F and 0xA0-0xFF are the same numbers as
-// the Unicode characters; only 0x80-0x9F need the table, and five of those
-// bytes are undefined in the code page.
+// The desktop's UTF-8 text to and from the program's ANSI code page.
 #include "platform/backend/sdl/sdl_ansi_text.h"
+
+#include "platform/code_page.h"
 
 namespace platform::sdl {
 namespace {
-
-// Unicode character for ANSI bytes 0x80-0x9F; 0 where the byte is undefined.
-constexpr char32_t kHighControlBlock[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88-8F
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
-};
 
 // The ANSI byte for a character, or -1 when the code page has none.  Control
 // characters have no place in typed text: the keys that make them (Enter,
 // Tab, Backspace, Esc) are turned into characters from the key itself.
 int AnsiByteFor(char32_t c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
-  if (c >= 0xA0 && c <= 0xFF) return static_cast<int>(c);
-  for (int i = 0; i < 32; ++i) {
-    if (kHighControlBlock[i] != 0 && kHighControlBlock[i] == c) return 0x80 + i;
-  }
-  return -1;
+  if (c < 0x20 || c == 0x7F) return -1;
+  return AnsiOfUnicode(c);
 }
 
 // Reads one UTF-8 sequence at `p`; returns its length (at least 1) and the
@@ -92,11 +80,8 @@ std::string AnsiToUtf8(const std::string& ansi) {
   out.reserve(ansi.size());
   for (const char raw : ansi) {
     const auto byte = static_cast<unsigned char>(raw);
-    char32_t c = byte;
-    if (byte >= 0x80 && byte <= 0x9F) {
-      c = kHighControlBlock[byte - 0x80] != 0 ? kHighControlBlock[byte - 0x80] : 0xFFFD;
-    }
-    AppendUtf8(out, c);
+    const char32_t c = UnicodeOfAnsi(byte);
+    AppendUtf8(out, byte == 0 || c != 0 ? c : U'\uFFFD');
   }
   return out;
 }
