@@ -56,6 +56,12 @@ using FARPROC = void (*)();
 // Word helpers.  Two 16-bit words packed into the low 32 bits of an LPARAM.
 constexpr WORD LOWORD(LPARAM l) { return static_cast<WORD>(static_cast<std::uintptr_t>(l) & 0xFFFF); }
 constexpr WORD HIWORD(LPARAM l) { return static_cast<WORD>((static_cast<std::uintptr_t>(l) >> 16) & 0xFFFF); }
+
+// A signed 16-bit value from a wider one, wrapping modulo 65536 as the old
+// 16-bit arithmetic did.
+constexpr std::int16_t Wrap16(std::int32_t value) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
+}
 constexpr BYTE LOBYTE(WORD w) { return static_cast<BYTE>(w & 0xFF); }
 constexpr BYTE HIBYTE(WORD w) { return static_cast<BYTE>(w >> 8); }
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) {

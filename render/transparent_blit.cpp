@@ -7,14 +7,6 @@
 
 #include "platform/user/user.h"
 
-namespace {
-
-std::int16_t Low16(std::int32_t value) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
-}
-
-}  // namespace
-
 std::uint32_t DibStride(const BITMAPINFOHEADER* info) {
   // 16-bit unsigned: the low words of width and bit count, the product wraps.
   std::uint16_t width = static_cast<std::uint16_t>(static_cast<std::uint32_t>(info->biWidth) & 0xFFFFu);
@@ -30,14 +22,14 @@ void BlitTransparent(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceB
   // Both images must be 8 bits a pixel: a row of another depth is not width
   // bytes long, and copying width bytes from it would run past its end.
   if (surfaceInfo->biBitCount != 8 || spriteInfo->biBitCount != 8) return;
-  std::int16_t spriteWidth = Low16(spriteInfo->biWidth);
-  std::int16_t spriteHeight = Low16(spriteInfo->biHeight);
-  RECT spriteRect{x, y, Low16(x + spriteWidth), Low16(y + spriteHeight)};
+  std::int16_t spriteWidth = Wrap16(spriteInfo->biWidth);
+  std::int16_t spriteHeight = Wrap16(spriteInfo->biHeight);
+  RECT spriteRect{x, y, Wrap16(x + spriteWidth), Wrap16(y + spriteHeight)};
 
-  std::int16_t surfaceHeight = Low16(surfaceInfo->biHeight);
+  std::int16_t surfaceHeight = Wrap16(surfaceInfo->biHeight);
   bool topDown = surfaceHeight < 0;
-  std::int16_t surfaceRows = topDown ? Low16(-surfaceHeight) : surfaceHeight;
-  RECT surfaceRect{0, 0, Low16(surfaceInfo->biWidth), surfaceRows};
+  std::int16_t surfaceRows = topDown ? Wrap16(-surfaceHeight) : surfaceHeight;
+  RECT surfaceRect{0, 0, Wrap16(surfaceInfo->biWidth), surfaceRows};
 
   RECT clip;
   if (!IntersectRect(&clip, &spriteRect, &surfaceRect)) return;

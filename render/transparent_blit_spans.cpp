@@ -41,9 +41,6 @@ inline void CopyRun(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
   }
 }
 
-std::int16_t Low16(std::int32_t value) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
-}
 
 }  // namespace
 
@@ -51,8 +48,8 @@ bool BuildSpriteSpans(SpriteSpans& spans, const void* dib, const BITMAPINFOHEADE
                       BYTE key) {
   spans = SpriteSpans{};
   if (dib == nullptr || info == nullptr || pixels == nullptr || info->biBitCount != 8) return false;
-  std::int16_t width = Low16(info->biWidth);
-  std::int16_t height = Low16(info->biHeight);
+  std::int16_t width = Wrap16(info->biWidth);
+  std::int16_t height = Wrap16(info->biHeight);
   if (width <= 0 || height <= 0) return false;
   std::uint32_t stride = DibStride(info);
   spans.rowFirst.reserve(static_cast<std::size_t>(height) + 1);
@@ -82,12 +79,12 @@ void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, s
   if (surfaceInfo == nullptr || surfaceBits == nullptr || spritePixels == nullptr || spans.dib == nullptr) return;
   if (surfaceInfo->biBitCount != 8) return;
   // The clip of BlitTransparent, in the same 16-bit terms.
-  std::int16_t right = Low16(x + spans.width);
-  std::int16_t bottom = Low16(y + spans.height);
-  std::int16_t surfaceHeight = Low16(surfaceInfo->biHeight);
+  std::int16_t right = Wrap16(x + spans.width);
+  std::int16_t bottom = Wrap16(y + spans.height);
+  std::int16_t surfaceHeight = Wrap16(surfaceInfo->biHeight);
   bool topDown = surfaceHeight < 0;
-  int surfaceRows = topDown ? Low16(-surfaceHeight) : surfaceHeight;
-  int surfaceWidth = Low16(surfaceInfo->biWidth);
+  int surfaceRows = topDown ? Wrap16(-surfaceHeight) : surfaceHeight;
+  int surfaceWidth = Wrap16(surfaceInfo->biWidth);
   int clipLeft = std::max<int>(x, 0), clipTop = std::max<int>(y, 0);
   int clipRight = std::min<int>(right, surfaceWidth), clipBottom = std::min<int>(bottom, surfaceRows);
   if (clipLeft >= clipRight || clipTop >= clipBottom) return;

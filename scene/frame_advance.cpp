@@ -18,7 +18,6 @@
 namespace {
 
 using scene::Remainder;
-using scene::Wrap16;
 
 struct MoonBox {
   std::int16_t left, top, right, bottom;

@@ -17,7 +17,6 @@ namespace {
 
 using scene::Quotient;
 using scene::Remainder;
-using scene::Wrap16;
 
 std::uint16_t SeedOf(int index, std::uint16_t clock) {
   return static_cast<std::uint16_t>((static_cast<std::uint32_t>(index) * clock) % 32767u);

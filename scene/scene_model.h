@@ -63,11 +63,6 @@ std::int16_t Remainder(std::int16_t a, std::int16_t b);
 // a / b truncated toward zero; a zero divisor gives 0.
 std::int16_t Quotient(std::int16_t a, std::int16_t b);
 
-// A 16-bit value from a wider one, wrapping modulo 65536.
-constexpr std::int16_t Wrap16(std::int32_t value) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
-}
-
 // How many of a kind of figure take part: the count the settings ask for,
 // at least 0 and at most the table's size.  Placing and moving use the same
 // number, so no figure moves that was not placed.

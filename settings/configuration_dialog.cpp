@@ -63,7 +63,6 @@ constexpr Bar kBars[] = {
 // The radio button of each moon size, indexed by moonSize.
 constexpr std::int16_t kMoonButtons[] = {kMoonNone, kMoonSmall, kMoonMedium, kMoonLarge};
 
-std::int16_t Wrap16(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
 
 std::int16_t BarPosition(HWND dialog, std::int16_t id) { return GetScrollPos(GetDlgItem(dialog, id), SB_CTL); }
 

@@ -44,9 +44,9 @@ TEST(SceneArithmetic, RemainderAndQuotientTruncateTowardZeroAndTreatZeroAsZero) 
     EXPECT_EQ(scene::Remainder(c.a, c.b), c.remainder) << c.a << " % " << c.b;
     EXPECT_EQ(scene::Quotient(c.a, c.b), c.quotient) << c.a << " / " << c.b;
   }
-  EXPECT_EQ(scene::Wrap16(65500), -36);
-  EXPECT_EQ(scene::Wrap16(32768), -32768);
-  EXPECT_EQ(scene::Wrap16(-32769), 32767);
+  EXPECT_EQ(Wrap16(65500), -36);
+  EXPECT_EQ(Wrap16(32768), -32768);
+  EXPECT_EQ(Wrap16(-32769), 32767);
 }
 
 TEST(SceneArithmetic, AMissingImageMeasuresZero) {
