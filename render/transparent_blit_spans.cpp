@@ -41,7 +41,6 @@ inline void CopyRun(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
   }
 }
 
-
 }  // namespace
 
 bool BuildSpriteSpans(SpriteSpans& spans, const void* dib, const BITMAPINFOHEADER* info, const std::uint8_t* pixels,
