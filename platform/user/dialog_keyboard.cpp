@@ -69,7 +69,7 @@ bool IsPushButton(HWND control) {
 
 void PressButton(HWND dialog, std::int16_t id) {
   const HWND button = GetDlgItem(dialog, id);
-  if (button != 0 && !IsWindowEnabled(button)) return;  // a disabled default does nothing
+  if (button != 0 && !IsWindowEnabled(button)) return;  // a disabled default or Cancel does nothing
   SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(button, BN_CLICKED));
 }
 
@@ -81,12 +81,6 @@ void OnReturn(HWND dialog, HWND focus) {
   const LRESULT defId = SendMessage(dialog, DM_GETDEFID, 0, 0);
   const std::int16_t id = HIWORD(defId) == DC_HASDEFID ? static_cast<std::int16_t>(LOWORD(defId)) : IDOK;
   PressButton(dialog, id);
-}
-
-void OnEscape(HWND dialog) {
-  const HWND cancel = GetDlgItem(dialog, IDCANCEL);
-  if (cancel != 0 && !IsWindowEnabled(cancel)) return;
-  SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(IDCANCEL), MAKELPARAM(cancel, BN_CLICKED));
 }
 
 void MoveInGroup(HWND dialog, HWND focus, bool previous) {
@@ -104,14 +98,15 @@ bool OnMnemonic(HWND dialog, HWND focus, char key) {
   if (children == nullptr || children->empty()) return false;
   const std::vector<HWND> order = *children;  // a handler may add or remove controls
   const int count = static_cast<int>(order.size());
-  const int start = IndexOf(order, ControlOf(dialog, focus));
+  const int start = IndexOf(order, ControlOf(dialog, focus));  // -1 without a focus: the search starts at the first
   char text[256];
   for (int step = 1; step <= count; ++step) {
-    const HWND control = order[static_cast<std::size_t>(((start < 0 ? -1 : start) + step + count) % count)];
-    if ((StyleOf(control) & WS_VISIBLE) == 0 || (StyleOf(control) & WS_DISABLED) != 0) continue;
+    const HWND control = order[static_cast<std::size_t>((start + step) % count)];
+    const DWORD style = StyleOf(control);
+    if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0) continue;
     const LRESULT code = DialogCodeOf(control, nullptr);
-    if ((code & DLGC_STATIC) != 0 && (StyleOf(control) & 0x0F) == SS_ICON) continue;
-    if ((code & DLGC_STATIC) != 0 && (StyleOf(control) & SS_NOPREFIX) != 0 && (code & DLGC_BUTTON) == 0) continue;
+    if ((code & DLGC_STATIC) != 0 && (style & 0x0F) == SS_ICON) continue;
+    if ((code & DLGC_STATIC) != 0 && (style & SS_NOPREFIX) != 0 && (code & DLGC_BUTTON) == 0) continue;
     GetWindowText(control, text, sizeof text);
     if (MnemonicOf(text) != key) continue;
     if ((code & DLGC_STATIC) != 0) {
@@ -151,7 +146,7 @@ bool OnKeyDown(HWND dialog, MSG* message, LRESULT code) {
       OnReturn(dialog, ControlOf(dialog, focus));
       return true;
     case VK_ESCAPE:
-      OnEscape(dialog);
+      PressButton(dialog, IDCANCEL);
       return true;
     default:
       return false;
@@ -191,14 +186,12 @@ BOOL IsDialogMessage(HWND dialog, MSG* message) {
       consumed = platform::user::OnKeyDown(dialog, message, code);
       break;
     }
-    case WM_CHAR: {
-      const LRESULT code = DialogCodeOf(message->hwnd, message);
-      const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(message->wParam)));
-      if ((code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) == 0 && std::isalnum(static_cast<unsigned char>(key)))
-        consumed = platform::user::OnMnemonic(dialog, GetFocus(), key);
-      break;
-    }
+    case WM_CHAR:
     case WM_SYSCHAR: {
+      // Without Alt, a character is a mnemonic only to a control that does not want it.
+      if (message->message == WM_CHAR &&
+          (DialogCodeOf(message->hwnd, message) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) != 0)
+        break;
       const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(message->wParam)));
       if (std::isalnum(static_cast<unsigned char>(key))) consumed = platform::user::OnMnemonic(dialog, GetFocus(), key);
       break;
