@@ -155,6 +155,13 @@ bool OnKeyDown(HWND dialog, MSG* message, LRESULT code) {
 
 }  // namespace
 
+ControlGroup GroupAround(const std::vector<HWND>& children, std::size_t at) {
+  ControlGroup group{at, at + 1};
+  while (group.first > 0 && (StyleOf(children[group.first]) & WS_GROUP) == 0) --group.first;
+  while (group.end < children.size() && (StyleOf(children[group.end]) & WS_GROUP) == 0) ++group.end;
+  return group;
+}
+
 void SetDialogFocus(HWND dialog, HWND control) {
   if (control == 0) return;
   const HWND previous = GetFocus();
@@ -227,14 +234,9 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   if (children == nullptr) return 0;
   const int at = IndexOf(*children, control);
   if (at < 0) return 0;
-  // The group runs from the nearest WS_GROUP control at or before `control`
-  // up to the next WS_GROUP control.
-  int first = at;
-  while (first > 0 && (StyleOf((*children)[static_cast<std::size_t>(first)]) & WS_GROUP) == 0) --first;
-  int end = at + 1;
-  while (end < static_cast<int>(children->size()) && (StyleOf((*children)[static_cast<std::size_t>(end)]) & WS_GROUP) == 0)
-    ++end;
-  const int size = end - first;
+  const ControlGroup group = GroupAround(*children, static_cast<std::size_t>(at));
+  const int first = static_cast<int>(group.first);
+  const int size = static_cast<int>(group.end - group.first);
   for (int step = 1; step < size; ++step) {
     const int offset = ((at - first + (previous ? -step : step)) % size + size) % size;
     const HWND candidate = (*children)[static_cast<std::size_t>(first + offset)];

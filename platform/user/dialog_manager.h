@@ -2,7 +2,9 @@
 // window's dialogData, and the calls its files share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/user/user.h"
 
@@ -27,6 +29,15 @@ DialogState* DialogStateOf(HWND dialog);
 // gets its whole text selected, and push buttons show which one is the
 // default while they have the focus.
 void SetDialogFocus(HWND dialog, HWND control);
+
+// The WS_GROUP group of the control at `at` among a dialog's `children`:
+// from the nearest WS_GROUP control at or before it up to the next
+// WS_GROUP control, [first, end).
+struct ControlGroup {
+  std::size_t first;
+  std::size_t end;
+};
+ControlGroup GroupAround(const std::vector<HWND>& children, std::size_t at);
 
 // Builds the dialog window and its controls from a template resource,
 // sends WM_INITDIALOG and sets the focus; shows it when the template says

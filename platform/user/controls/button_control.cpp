@@ -4,6 +4,7 @@
 // reads the new state in its handler); an auto radio button unchecks the
 // other radio buttons of its WS_GROUP group.  A click counts on release
 // inside the button, or on the release of Space.
+#include <algorithm>
 #include <map>
 
 #include "platform/user/controls/button_paint.h"
@@ -42,14 +43,10 @@ void UncheckGroupMates(HWND button) {
   Window* record = LookupWindow(parent);
   if (record == nullptr) return;
   const std::vector<HWND>& children = record->children;
-  std::size_t at = 0;
-  while (at < children.size() && children[at] != button) ++at;
-  if (at == children.size()) return;
-  std::size_t first = at;
-  while (first > 0 && (Style(children[first]) & WS_GROUP) == 0) --first;
-  std::size_t end = at + 1;
-  while (end < children.size() && (Style(children[end]) & WS_GROUP) == 0) ++end;
-  for (std::size_t i = first; i < end; ++i)
+  const auto found = std::find(children.begin(), children.end(), button);
+  if (found == children.end()) return;
+  const ControlGroup group = GroupAround(children, static_cast<std::size_t>(found - children.begin()));
+  for (std::size_t i = group.first; i < group.end; ++i)
     if (children[i] != button && IsRadio(Kind(children[i]))) SendMessage(children[i], BM_SETCHECK, BST_UNCHECKED, 0);
 }
 
