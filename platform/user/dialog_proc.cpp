@@ -46,21 +46,24 @@ void OnClose(HWND dialog) {
   SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(IDCANCEL), MAKELPARAM(GetDlgItem(dialog, IDCANCEL), 0));
 }
 
+// The control that had the focus last, or the first tab stop when it has gone.
+HWND FocusToRestore(HWND dialog, const DialogState& state) {
+  const HWND saved = state.savedFocus;
+  if (saved != 0 && IsWindow(saved) && IsChild(dialog, saved)) return saved;
+  return GetNextDlgTabItem(dialog, 0, FALSE);
+}
+
 void OnActivate(HWND dialog, DialogState& state, WPARAM how) {
   if (how == WA_INACTIVE) {
     const HWND focus = GetFocus();
     if (focus != 0 && IsChild(dialog, focus)) state.savedFocus = focus;
     return;
   }
-  HWND target = state.savedFocus;
-  if (target == 0 || !IsWindow(target) || !IsChild(dialog, target)) target = GetNextDlgTabItem(dialog, 0, FALSE);
-  if (target != 0) SetFocus(target);
+  if (const HWND target = FocusToRestore(dialog, state)) SetFocus(target);
 }
 
-void OnSetFocus(HWND dialog, DialogState& state) {
-  HWND target = state.savedFocus;
-  if (target == 0 || !IsWindow(target) || !IsChild(dialog, target)) target = GetNextDlgTabItem(dialog, 0, FALSE);
-  if (target != 0) SetDialogFocus(dialog, target);
+void OnSetFocus(HWND dialog, const DialogState& state) {
+  SetDialogFocus(dialog, FocusToRestore(dialog, state));  // which passes over a null control
 }
 
 LRESULT OnNextDlgCtl(HWND dialog, WPARAM wParam, LPARAM lParam) {
