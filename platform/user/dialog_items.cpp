@@ -68,8 +68,7 @@ void SetDlgItemText(HWND dialog, std::int16_t id, LPCSTR text) {
 UINT GetDlgItemInt(HWND dialog, std::int16_t id, BOOL* translated, BOOL isSigned) {
   if (translated != nullptr) *translated = FALSE;
   char text[72];
-  if (GetDlgItem(dialog, id) == 0) return 0;
-  GetDlgItemText(dialog, id, text, sizeof text);
+  GetDlgItemText(dialog, id, text, sizeof text);  // empty, which is no number, without the control
   long value = 0;
   if (!ParseDialogInt(text, isSigned != FALSE, value)) return 0;
   if (translated != nullptr) *translated = TRUE;
@@ -88,9 +87,7 @@ void CheckDlgButton(HWND dialog, std::int16_t id, UINT check) {
 }
 
 UINT IsDlgButtonChecked(HWND dialog, std::int16_t id) {
-  const HWND control = GetDlgItem(dialog, id);
-  if (control == 0) return 0;
-  return static_cast<UINT>(SendMessage(control, BM_GETCHECK, 0, 0));
+  return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
 }
 
 void CheckRadioButton(HWND dialog, std::int16_t firstId, std::int16_t lastId, std::int16_t checkId) {
