@@ -17,9 +17,6 @@ namespace {
 
 std::int16_t Clamp16(long value) { return static_cast<std::int16_t>(std::clamp<long>(value, -32768, 32767)); }
 
-std::int16_t ToPixelsX(const DialogState& state, std::int16_t units) { return Clamp16(long{units} * state.baseX / 4); }
-std::int16_t ToPixelsY(const DialogState& state, std::int16_t units) { return Clamp16(long{units} * state.baseY / 8); }
-
 void ChooseFont(const DialogTemplate& dialog, DialogState& state) {
   if ((dialog.style & DS_SETFONT) != 0 && dialog.pointSize > 0) {
     state.font = CreateDialogFont(dialog.faceName.c_str(), dialog.pointSize, FALSE);
@@ -36,12 +33,12 @@ void ChooseFont(const DialogTemplate& dialog, DialogState& state) {
 RECT PlaceDialog(const DialogTemplate& dialog, const DialogState& state, HWND owner, DWORD exStyle) {
   POINT origin{0, 0};
   if (owner != 0 && (dialog.style & DS_ABSALIGN) == 0) ClientToScreen(owner, &origin);
-  RECT rect{0, 0, ToPixelsX(state, dialog.cx), ToPixelsY(state, dialog.cy)};
+  RECT rect{0, 0, state.PixelsX(dialog.cx), state.PixelsY(dialog.cy)};
   AdjustWindowRectEx(&rect, dialog.style & ~WS_VISIBLE, FALSE, exStyle);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
-  int x = origin.x + ToPixelsX(state, dialog.x) + rect.left;
-  int y = origin.y + ToPixelsY(state, dialog.y) + rect.top;
+  int x = origin.x + state.PixelsX(dialog.x) + rect.left;
+  int y = origin.y + state.PixelsY(dialog.y) + rect.top;
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   if (screenWidth > 0 && screenHeight > 0) {
@@ -54,8 +51,8 @@ RECT PlaceDialog(const DialogTemplate& dialog, const DialogState& state, HWND ow
 bool MakeControls(HWND dialog, HINSTANCE instance, const DialogTemplate& tmpl, const DialogState& state) {
   for (const DialogItemTemplate& item : tmpl.items) {
     const DWORD style = item.style | WS_CHILD;
-    const HWND control = CreateWindowEx(0, item.className.c_str(), item.text.c_str(), style, ToPixelsX(state, item.x),
-                                        ToPixelsY(state, item.y), ToPixelsX(state, item.cx), ToPixelsY(state, item.cy),
+    const HWND control = CreateWindowEx(0, item.className.c_str(), item.text.c_str(), style, state.PixelsX(item.x),
+                                        state.PixelsY(item.y), state.PixelsX(item.cx), state.PixelsY(item.cy),
                                         dialog, static_cast<HMENU>(static_cast<WORD>(item.id)), instance, nullptr);
     if (control == 0) return false;
     SendMessage(control, WM_SETFONT, state.font, FALSE);
@@ -64,6 +61,9 @@ bool MakeControls(HWND dialog, HINSTANCE instance, const DialogTemplate& tmpl, c
 }
 
 }  // namespace
+
+std::int16_t DialogState::PixelsX(std::int16_t units) const { return Clamp16(long{units} * baseX / 4); }
+std::int16_t DialogState::PixelsY(std::int16_t units) const { return Clamp16(long{units} * baseY / 8); }
 
 HWND CreateDialogWindow(DialogState* state, DWORD style, DWORD exStyle, const char* caption, const RECT& rect,
                         HWND owner, HINSTANCE instance) {

@@ -103,9 +103,8 @@ void CheckRadioButton(HWND dialog, std::int16_t firstId, std::int16_t lastId, st
 void MapDialogRect(HWND dialog, RECT* rect) {
   const platform::user::DialogState* state = platform::user::DialogStateOf(dialog);
   if (state == nullptr || rect == nullptr) return;
-  auto x = [&](std::int16_t v) { return static_cast<std::int16_t>(long{v} * state->baseX / 4); };
-  auto y = [&](std::int16_t v) { return static_cast<std::int16_t>(long{v} * state->baseY / 8); };
-  *rect = RECT{x(rect->left), y(rect->top), x(rect->right), y(rect->bottom)};
+  *rect = RECT{state->PixelsX(rect->left), state->PixelsY(rect->top), state->PixelsX(rect->right),
+               state->PixelsY(rect->bottom)};
 }
 
 LONG GetDialogBaseUnits() {

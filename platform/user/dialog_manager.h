@@ -20,6 +20,11 @@ struct DialogState {
   bool ended = false;
   std::int16_t result = 0;
   HWND savedFocus = 0;  // the control that had the focus when the dialog was deactivated
+
+  // Dialog units in pixels through the dialog font (x * baseX / 4,
+  // y * baseY / 8), held to 16 bits.
+  std::int16_t PixelsX(std::int16_t units) const;
+  std::int16_t PixelsY(std::int16_t units) const;
 };
 
 // Null when `dialog` is not a live dialog.

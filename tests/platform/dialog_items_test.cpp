@@ -124,6 +124,17 @@ TEST_F(DialogItems, DialogUnitsFollowTheDialogFont) {
   EXPECT_EQ(edit.bottom - edit.top, 12 * 13 / 8);
 }
 
+// Far-out units give what the dialog manager itself would place a control
+// at, held to 16 bits, not a wrapped-around number.
+TEST_F(DialogItems, DialogUnitsPastSixteenBitsAreHeldAtTheEdge) {
+  RECT rect{-30000, 0, 30000, 30000};
+  MapDialogRect(dialog_, &rect);
+  EXPECT_EQ(rect.left, -32768);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, 32767);
+  EXPECT_EQ(rect.bottom, 32767);
+}
+
 TEST_F(DialogItems, IdsAndHandlesMatch) {
   const HWND ok = GetDlgItem(dialog_, IDOK);
   ASSERT_NE(ok, 0);
