@@ -7,7 +7,7 @@
 // shown or the program is told to quit meanwhile.
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <span>
 
 #include "platform/gdi/fonts.h"
 #include "platform/kernel/module_resources.h"
@@ -31,11 +31,15 @@ struct ButtonChoice {
   const char* text;
 };
 
-std::vector<ButtonChoice> ButtonsFor(UINT flags) {
+// The buttons in order; the first is the default.
+std::span<const ButtonChoice> ButtonsFor(UINT flags) {
+  static constexpr ButtonChoice kOk[] = {{IDOK, "OK"}};
+  static constexpr ButtonChoice kOkCancel[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+  static constexpr ButtonChoice kYesNo[] = {{IDYES, "&Yes"}, {IDNO, "&No"}};
   switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    default: return {{IDOK, "OK"}};
+    case MB_OKCANCEL: return kOkCancel;
+    case MB_YESNO: return kYesNo;
+    default: return kOk;
   }
 }
 
@@ -74,10 +78,9 @@ Layout LayOut(const char* text, bool hasIcon, int buttonCount, HFONT font) {
   platform::gdi::FontFace& face = platform::gdi::FaceOf(font);
   const platform::gdi::PreparedText prepared = platform::gdi::PrepareText(text, static_cast<int>(std::strlen(text)), true);
   const auto lines = platform::gdi::BreakLines(face, prepared.chars, kMaxTextWidth, true, false);
-  RECT measured{0, 0, 0, static_cast<std::int16_t>(lines.size() * face.Metrics().tmHeight)};
-  for (const auto& line : lines) measured.right = std::max<std::int16_t>(measured.right, static_cast<std::int16_t>(line.width));
-  const int textWidth = std::max<int>(measured.right - measured.left, 1);
-  const int textHeight = std::max<int>(measured.bottom - measured.top, 13);
+  int textWidth = 1;
+  for (const auto& line : lines) textWidth = std::max(textWidth, line.width);
+  const int textHeight = std::max(static_cast<int>(lines.size()) * face.Metrics().tmHeight, 13);
   const int textLeft = kMargin + (hasIcon ? kIconSize + kMargin : 0);
   const int bodyHeight = std::max(textHeight, hasIcon ? kIconSize : 0);
   const int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
@@ -124,7 +127,7 @@ bool MakeContents(HWND box, const Layout& layout, UINT flags, const char* text, 
   if (make("STATIC", text, SS_LEFT | SS_NOPREFIX, layout.text.left, layout.text.top,
            layout.text.right - layout.text.left, layout.text.bottom - layout.text.top, -1) == 0)
     return false;
-  const std::vector<ButtonChoice> buttons = ButtonsFor(flags);
+  const std::span<const ButtonChoice> buttons = ButtonsFor(flags);
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const DWORD style = (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
     const int x = layout.buttonsLeft + static_cast<int>(i) * (kButtonWidth + kButtonGap);
