@@ -143,6 +143,11 @@ HWND LiveHelpWindow() {
   return Help().window;
 }
 
+// Its WM_DESTROY forgets it.
+void CloseHelpWindow() {
+  if (const HWND shown = LiveHelpWindow()) DestroyWindow(shown);
+}
+
 void EnsureHelpClass() {
   if (FindClass(kHelpClass, 0) != nullptr) return;
   WNDCLASS windowClass{};
@@ -171,7 +176,7 @@ void SizeFor(const std::string& text, int& width, int& height, int& textHeight) 
 
 HWND Show(const std::string& text) {
   HelpState& help = Help();
-  if (const HWND shown = LiveHelpWindow()) DestroyWindow(shown);
+  CloseHelpWindow();
   help.text = text;
   help.scroll = 0;
   int width = 0, height = 0;
@@ -214,8 +219,7 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
   (void)window;
   if (!IsOurHelpFile(helpFile)) return FALSE;
   if (command == HELP_QUIT) {
-    if (const HWND shown = LiveHelpWindow()) DestroyWindow(shown);
-    Help().window = 0;
+    CloseHelpWindow();
     return TRUE;
   }
   const platform::EmbeddedResource* resource = TextFor(command, data);
