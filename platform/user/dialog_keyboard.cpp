@@ -87,8 +87,7 @@ void MoveInGroup(HWND dialog, HWND focus, bool previous) {
   const HWND next = GetNextDlgGroupItem(dialog, focus, previous);
   if (next == 0 || next == focus) return;
   SetDialogFocus(dialog, next);
-  if ((DialogCodeOf(next, nullptr) & DLGC_RADIOBUTTON) != 0 &&
-      (StyleOf(next) & 0x0F) == BS_AUTORADIOBUTTON)
+  if ((DialogCodeOf(next, nullptr) & DLGC_RADIOBUTTON) != 0 && ControlKind(next) == BS_AUTORADIOBUTTON)
     SendMessage(next, BM_CLICK_PRIVATE, 0, 0);
 }
 
@@ -105,7 +104,7 @@ bool OnMnemonic(HWND dialog, HWND focus, char key) {
     const DWORD style = StyleOf(control);
     if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0) continue;
     const LRESULT code = DialogCodeOf(control, nullptr);
-    if ((code & DLGC_STATIC) != 0 && (style & 0x0F) == SS_ICON) continue;
+    if ((code & DLGC_STATIC) != 0 && (style & kControlKindMask) == SS_ICON) continue;
     if ((code & DLGC_STATIC) != 0 && (style & SS_NOPREFIX) != 0 && (code & DLGC_BUTTON) == 0) continue;
     GetWindowText(control, text, sizeof text);
     if (MnemonicOf(text) != key) continue;

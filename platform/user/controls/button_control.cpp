@@ -21,7 +21,6 @@ std::map<HWND, ButtonState>& States() {
 }
 
 DWORD Style(HWND button) { return static_cast<DWORD>(GetWindowLong(button, GWL_STYLE)); }
-DWORD Kind(HWND button) { return Style(button) & 0x0F; }
 
 bool IsRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
 bool IsCheck(DWORD kind) { return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE; }
@@ -47,11 +46,11 @@ void UncheckGroupMates(HWND button) {
   if (found == children.end()) return;
   const ControlGroup group = GroupAround(children, static_cast<std::size_t>(found - children.begin()));
   for (std::size_t i = group.first; i < group.end; ++i)
-    if (children[i] != button && IsRadio(Kind(children[i]))) SendMessage(children[i], BM_SETCHECK, BST_UNCHECKED, 0);
+    if (children[i] != button && IsRadio(ControlKind(children[i]))) SendMessage(children[i], BM_SETCHECK, BST_UNCHECKED, 0);
 }
 
 void Click(HWND button) {
-  const DWORD kind = Kind(button);
+  const DWORD kind = ControlKind(button);
   if (kind == BS_GROUPBOX) return;
   ButtonState& state = States()[button];
   if (kind == BS_AUTOCHECKBOX) SetCheck(button, state.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
@@ -79,7 +78,7 @@ bool Inside(HWND button, LPARAM lParam) {
 }
 
 void OnButtonDown(HWND button) {
-  if (Kind(button) == BS_GROUPBOX) return;
+  if (ControlKind(button) == BS_GROUPBOX) return;
   SetFocus(button);
   SetCapture(button);
   States()[button].tracking = true;
@@ -106,7 +105,7 @@ void OnFocus(HWND button, bool focused) {
   Redraw(button);
   // A push button with the focus is the visual default: the dialog's real
   // default loses its border meanwhile, and gets it back afterwards.
-  if (IsPush(Kind(button)) && DialogStateOf(GetParent(button)) != nullptr) {
+  if (IsPush(ControlKind(button)) && DialogStateOf(GetParent(button)) != nullptr) {
     const HWND parent = GetParent(button);
     const LRESULT defId = SendMessage(parent, DM_GETDEFID, 0, 0);
     if (HIWORD(defId) == DC_HASDEFID)
@@ -143,7 +142,7 @@ LRESULT ForwardMouse(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnGetDlgCode(HWND button) {
-  const DWORD kind = Kind(button);
+  const DWORD kind = ControlKind(button);
   if (kind == BS_GROUPBOX) return DLGC_STATIC;
   if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
   if (kind == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
@@ -152,14 +151,14 @@ LRESULT OnGetDlgCode(HWND button) {
 }
 
 void OnSetStyle(HWND button, WPARAM style, LPARAM redraw) {
-  const DWORD full = (Style(button) & ~DWORD{0x0F}) | (style & 0x0F);
+  const DWORD full = (Style(button) & ~kControlKindMask) | (style & kControlKindMask);
   SetWindowLong(button, GWL_STYLE, static_cast<LONG>(full));
   if (LOWORD(redraw) != 0) Redraw(button);
 }
 
 // Whether the button draws the default's thick border now.
 bool ShowsDefault(HWND button) {
-  const DWORD kind = Kind(button);
+  const DWORD kind = ControlKind(button);
   if (!IsPush(kind)) return false;
   if (States()[button].focused) return true;
   if (kind != BS_DEFPUSHBUTTON) return false;
@@ -175,7 +174,7 @@ void OnPaint(HWND button) {
   SelectObject(dc, ControlFont(state.font));
   char text[256];
   GetWindowText(button, text, sizeof text);
-  const DWORD kind = Kind(button);
+  const DWORD kind = ControlKind(button);
   const ButtonLook look{text, IsWindowEnabled(button) != FALSE, state.focused, state.pushed, state.check,
                         ShowsDefault(button), (Style(button) & BS_LEFTTEXT) != 0};
   RECT client;
@@ -188,7 +187,7 @@ void OnPaint(HWND button) {
 }
 
 LRESULT ButtonWindowProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK && Kind(button) == BS_GROUPBOX)
+  if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK && ControlKind(button) == BS_GROUPBOX)
     return ForwardMouse(button, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: States()[button] = ButtonState{}; return 0;
@@ -203,7 +202,7 @@ LRESULT ButtonWindowProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam
     case WM_GETFONT: return States()[button].font;
     case BM_GETCHECK: return States()[button].check;
     case BM_SETCHECK:
-      if (IsCheck(Kind(button)) || IsRadio(Kind(button))) SetCheck(button, wParam > 2 ? BST_CHECKED : wParam);
+      if (IsCheck(ControlKind(button)) || IsRadio(ControlKind(button))) SetCheck(button, wParam > 2 ? BST_CHECKED : wParam);
       return 0;
     case BM_GETSTATE: return States()[button].check | (States()[button].pushed ? 4 : 0) | (States()[button].focused ? 8 : 0);
     case BM_SETSTATE: SetPushed(button, wParam != 0); return 0;
@@ -216,7 +215,7 @@ LRESULT ButtonWindowProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_LBUTTONUP: OnButtonUp(button, lParam); return 0;
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE && Kind(button) != BS_GROUPBOX && (lParam & KF_REPEAT_BIT) == 0) {
+      if (wParam == VK_SPACE && ControlKind(button) != BS_GROUPBOX && (lParam & KF_REPEAT_BIT) == 0) {
         States()[button].spaceDown = true;
         SetPushed(button, true);
       }

@@ -26,6 +26,13 @@ inline constexpr const char* kDialogClassName = "#32770";
 // mnemonic, handled exactly as a mouse click released inside the button.
 inline constexpr UINT BM_CLICK_PRIVATE = WM_USER + 0x70;
 
+// The low bits of a button's or static's style say which kind it is
+// (BS_PUSHBUTTON, BS_GROUPBOX, SS_ICON...).
+inline constexpr DWORD kControlKindMask = 0x0F;
+inline DWORD ControlKind(HWND control) {
+  return static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)) & kControlKindMask;
+}
+
 // The classic colours.
 inline constexpr COLORREF kFaceColour = RGB(192, 192, 192);
 inline constexpr COLORREF kLightColour = RGB(255, 255, 255);

@@ -20,18 +20,15 @@ std::map<HWND, StaticState>& States() {
   return states;
 }
 
-DWORD KindOf(HWND control) { return static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)) & 0x0F; }
-
 void FitToIcon(HWND control) {
-  const std::int16_t width = GetSystemMetrics(SM_CXICON) > 0 ? GetSystemMetrics(SM_CXICON) : 32;
-  const std::int16_t height = GetSystemMetrics(SM_CYICON) > 0 ? GetSystemMetrics(SM_CYICON) : 32;
-  SetWindowPos(control, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(control, 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OnCreate(HWND control, const CREATESTRUCT* create) {
   StaticState& state = States()[control];
   state = StaticState{};  // nothing left from an earlier window of this handle
-  if (KindOf(control) != SS_ICON) return;
+  if (ControlKind(control) != SS_ICON) return;
   if (create != nullptr && create->lpszName != nullptr && create->lpszName[0] != '\0')
     state.icon = LoadIcon(create->hInstance, create->lpszName);
   FitToIcon(control);
@@ -52,16 +49,16 @@ void OnPaint(HWND control) {
   GetClientRect(control, &client);
   FillRect(dc, &client, SolidBrush(kFaceColour));
   const StaticState& state = States()[control];
-  const DWORD style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
-  if ((style & 0x0F) == SS_ICON) {
+  const DWORD kind = ControlKind(control);
+  if (kind == SS_ICON) {
     if (state.icon != 0) DrawIcon(dc, 0, 0, state.icon);
   } else {
     char text[1024];
     GetWindowText(control, text, sizeof text);
     UINT format = DT_WORDBREAK;
-    if ((style & 0x0F) == SS_CENTER) format |= DT_CENTER;
-    if ((style & 0x0F) == SS_RIGHT) format |= DT_RIGHT;
-    if ((style & SS_NOPREFIX) != 0) format |= DT_NOPREFIX;
+    if (kind == SS_CENTER) format |= DT_CENTER;
+    if (kind == SS_RIGHT) format |= DT_RIGHT;
+    if ((GetWindowLong(control, GWL_STYLE) & SS_NOPREFIX) != 0) format |= DT_NOPREFIX;
     SelectObject(dc, ControlFont(state.font));
     DrawControlText(dc, text, client, format, IsWindowEnabled(control) != FALSE);
   }
