@@ -44,23 +44,32 @@ std::string Shown(HWND edit, const EditState& state) {
   return IsPassword(edit) ? std::string(state.buffer.Text().size(), '*') : state.buffer.Text();
 }
 
-int XOf(HWND edit, EditState& state, int position) {
-  const std::string shown = Shown(edit, state);
+// The width of the character shown for `c`: itself, or '*' in a password.
+int ShownAdvance(platform::gdi::FontFace& face, bool password, char c) {
+  return face.Advance(static_cast<std::uint8_t>(password ? '*' : c));
+}
+
+int XOf(HWND edit, const EditState& state, int position) {
+  platform::gdi::FontFace& face = Face(state);
+  const bool password = IsPassword(edit);
+  const std::string& text = state.buffer.Text();
+  const int end = std::min(position, state.buffer.Length());
   int x = kMargin;
-  for (int i = 0; i < position && i < static_cast<int>(shown.size()); ++i)
-    x += Face(state).Advance(static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < end; ++i) x += ShownAdvance(face, password, text[static_cast<std::size_t>(i)]);
   return x;
 }
 
-int PositionAt(HWND edit, EditState& state, int x) {
-  const std::string shown = Shown(edit, state);
+int PositionAt(HWND edit, const EditState& state, int x) {
+  platform::gdi::FontFace& face = Face(state);
+  const bool password = IsPassword(edit);
+  const std::string& text = state.buffer.Text();
   int left = kMargin;
-  for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
-    const int advance = Face(state).Advance(static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < state.buffer.Length(); ++i) {
+    const int advance = ShownAdvance(face, password, text[static_cast<std::size_t>(i)]);
     if (x < left + advance / 2) return i;
     left += advance;
   }
-  return static_cast<int>(shown.size());
+  return state.buffer.Length();
 }
 
 void Redraw(HWND edit) { InvalidateRect(edit, nullptr, FALSE); }
@@ -87,11 +96,12 @@ bool Insert(HWND edit, const std::string& text) {
     const int room = client.right - client.left - 2 * kMargin;
     const int kept = XOf(edit, state, state.buffer.Length()) - kMargin -
                      (XOf(edit, state, state.buffer.SelectionEnd()) - XOf(edit, state, state.buffer.SelectionStart()));
+    platform::gdi::FontFace& face = Face(state);
+    const bool password = IsPassword(edit);
     int width = kept;
     int fits = 0;
     for (; fits < count; ++fits) {
-      const char shown = IsPassword(edit) ? '*' : text[static_cast<std::size_t>(fits)];
-      width += Face(state).Advance(static_cast<std::uint8_t>(shown));
+      width += ShownAdvance(face, password, text[static_cast<std::size_t>(fits)]);
       if (width > room) break;
     }
     count = fits;
