@@ -32,6 +32,23 @@ void FocusAroundText(HDC dc, const RECT& textBox, const RECT& client) {
   DottedRect(dc, mark);
 }
 
+// Where the box of a check box or radio button lies: on the left, or on the
+// right with BS_LEFTTEXT, centred in height.
+RECT CheckBoxOf(const RECT& client, const ButtonLook& look) {
+  const int left = look.leftText ? client.right - kCheckSize : client.left;
+  const int top = client.top + (client.bottom - client.top - kCheckSize) / 2;
+  return Rect(left, top, left + kCheckSize, top + kCheckSize);
+}
+
+// The text beside the box of a check box or radio button.
+void PaintLabel(HDC dc, const RECT& client, const RECT& box, const ButtonLook& look) {
+  const RECT area = look.leftText ? Rect(client.left, client.top, box.left - kCheckGap, client.bottom)
+                                  : Rect(box.right + kCheckGap, client.top, client.right, client.bottom);
+  const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+  DrawControlText(dc, look.text, area, format, look.enabled);
+  if (look.focused && look.text[0] != '\0') FocusAroundText(dc, TextBox(dc, look.text, area, format), client);
+}
+
 }  // namespace
 
 void PaintPushButton(HDC dc, const RECT& client, const ButtonLook& look) {
@@ -63,10 +80,7 @@ void PaintPushButton(HDC dc, const RECT& client, const ButtonLook& look) {
 
 void PaintCheckBox(HDC dc, const RECT& client, const ButtonLook& look) {
   FillSolid(dc, client.left, client.top, client.right, client.bottom, kFaceColour);
-  const int height = client.bottom - client.top;
-  const int boxLeft = look.leftText ? client.right - kCheckSize : client.left;
-  const int boxTop = client.top + (height - kCheckSize) / 2;
-  const RECT box = Rect(boxLeft, boxTop, boxLeft + kCheckSize, boxTop + kCheckSize);
+  const RECT box = CheckBoxOf(client, look);
   FrameEdges(dc, box, kShadowColour, kLightColour);
   FrameEdges(dc, Rect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), kDarkColour, kFaceColour);
   FillSolid(dc, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2, look.enabled ? kWindowColour : kFaceColour);
@@ -78,18 +92,12 @@ void PaintCheckBox(HDC dc, const RECT& client, const ButtonLook& look) {
       for (int x = 0; x < 7; ++x)
         if (kMark[y][x] == '#') FillSolid(dc, box.left + 2 + x, box.top + 2 + y, box.left + 3 + x, box.top + 3 + y, ink);
   }
-  RECT area = look.leftText ? Rect(client.left, client.top, boxLeft - kCheckGap, client.bottom)
-                            : Rect(box.right + kCheckGap, client.top, client.right, client.bottom);
-  const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-  DrawControlText(dc, look.text, area, format, look.enabled);
-  if (look.focused && look.text[0] != '\0') FocusAroundText(dc, TextBox(dc, look.text, area, format), client);
+  PaintLabel(dc, client, box, look);
 }
 
 void PaintRadioButton(HDC dc, const RECT& client, const ButtonLook& look) {
   FillSolid(dc, client.left, client.top, client.right, client.bottom, kFaceColour);
-  const int height = client.bottom - client.top;
-  const int left = look.leftText ? client.right - kCheckSize : client.left;
-  const int top = client.top + (height - kCheckSize) / 2;
+  const RECT box = CheckBoxOf(client, look);
   const double centre = kCheckSize / 2.0;
   for (int y = 0; y < kCheckSize; ++y)
     for (int x = 0; x < kCheckSize; ++x) {
@@ -101,13 +109,9 @@ void PaintRadioButton(HDC dc, const RECT& client, const ButtonLook& look) {
       else if (distance > centre - 2.0) colour = dx + dy < 0 ? kDarkColour : kFaceColour;
       else colour = look.enabled ? kWindowColour : kFaceColour;
       if (look.check != BST_UNCHECKED && distance <= 1.9) colour = look.enabled ? kDarkColour : kShadowColour;
-      SetPixel(dc, static_cast<std::int16_t>(left + x), static_cast<std::int16_t>(top + y), colour);
+      SetPixel(dc, static_cast<std::int16_t>(box.left + x), static_cast<std::int16_t>(box.top + y), colour);
     }
-  RECT area = look.leftText ? Rect(client.left, client.top, left - kCheckGap, client.bottom)
-                            : Rect(left + kCheckSize + kCheckGap, client.top, client.right, client.bottom);
-  const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-  DrawControlText(dc, look.text, area, format, look.enabled);
-  if (look.focused && look.text[0] != '\0') FocusAroundText(dc, TextBox(dc, look.text, area, format), client);
+  PaintLabel(dc, client, box, look);
 }
 
 // A group box draws only its frame and caption: the controls inside it are
