@@ -86,15 +86,14 @@ void TrackThumb(HWND bar, int grabOffset) {
     DispatchMessage(&message);
     if (!IsWindow(bar) || GetCapture() != bar) break;
   }
-  if (!IsWindow(bar)) {
-    if (quit) PostQuitMessage(static_cast<std::int16_t>(message.wParam));
-    return;
+  if (IsWindow(bar)) {
+    if (GetCapture() == bar) ReleaseCapture();
+    States()[bar].dragging = false;
+    Redraw(bar);
+    Report(bar, SB_THUMBPOSITION, tracked);
+    Report(bar, SB_ENDSCROLL, 0);
   }
-  if (GetCapture() == bar) ReleaseCapture();
-  States()[bar].dragging = false;
-  Redraw(bar);
-  Report(bar, SB_THUMBPOSITION, tracked);
-  Report(bar, SB_ENDSCROLL, 0);
+  // Posted again for the program's own loop.
   if (quit) PostQuitMessage(static_cast<std::int16_t>(message.wParam));
 }
 
