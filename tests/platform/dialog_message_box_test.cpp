@@ -3,6 +3,7 @@
 // and DrawIcon.  Writes dialog-message-box.png (see tests/support/picture_path.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,14 @@ TEST(Icons, DrawIconPaintsItsPixelsAndLeavesTheTransparentOnes) {
     EXPECT_EQ(pixels[0], 0x00123456u);
   }
   // Partly outside the target: clipped, nothing else touched.
+  std::fill(pixels.begin(), pixels.end(), 0x00123456);
   EXPECT_TRUE(DrawIcon(dc, -20, 30, LoadIcon(0, IDI_HAND)));
+  EXPECT_EQ(pixels[static_cast<std::size_t>(30 + 16) * 48 + (25 - 20)], 0x00FF0000u);  // the red disc
+  int touchedOutside = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x)
+      if ((x >= 12 || y < 30) && pixels[static_cast<std::size_t>(y) * 48 + x] != 0x00123456u) ++touchedOutside;
+  EXPECT_EQ(touchedOutside, 0);
   EXPECT_FALSE(DrawIcon(dc, 0, 0, 0));
   EXPECT_FALSE(DrawIcon(0, 0, 0, LoadIcon(0, IDI_HAND)));
   platform::gdi::ReleaseTargetDC(dc);
