@@ -25,7 +25,7 @@ struct IconImage {
 
 struct IconTable {
   std::vector<IconImage> images;
-  std::map<std::uint32_t, HICON> byKey;  // (instance << 16 | id) or a system id
+  std::map<std::uint32_t, HICON> byKey;  // a system icon's id, or 0x10000 + a resource's index
 };
 
 IconTable& Table() {
