@@ -5,7 +5,6 @@
 // position counts from its owner's client area, as the old one did.
 #include <algorithm>
 
-#include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialog_manager.h"

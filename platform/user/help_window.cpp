@@ -6,7 +6,6 @@
 // known.  HELP_QUIT closes the window.  A context with no text, or another
 // help file, gives 0 and shows nothing, so the caller can say help failed.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/gdi/fonts.h"
