@@ -28,6 +28,12 @@ void ApplyTo(Window& root) {
 
 }  // namespace
 
+// The backend of the next test never saw the grab, so nothing is released.
+void ResetInputGrabForTesting() {
+  grabRoot = 0;
+  grabbedNative = 0;
+}
+
 void SetInputGrab(HWND window, bool grabbed) {
   if (!grabbed) {
     Release();

@@ -18,6 +18,7 @@ void ResetForTesting() {
   ResetProcInstancesForTesting();
   ResetWindowCreationForTesting();
   ResetRegistrationFailureForTesting();
+  ResetInputGrabForTesting();
 }
 
 }  // namespace platform::user

@@ -11,10 +11,10 @@ namespace platform::user {
 
 // Forgets every window (without sending it a message), every class that is
 // not a system class, timer, hook, queued message and the quit request, and
-// resets focus, activation, capture, key state and the cursor.  Registered
-// window messages stay registered for the whole process, as they did for the
-// whole session on the old system.  Does not touch the backend: install the
-// next one after calling this.
+// resets focus, activation, capture, key state, the cursor and the input
+// grab.  Registered window messages stay registered for the whole process, as
+// they did for the whole session on the old system.  Does not touch the
+// backend: install the next one after calling this.
 void ResetForTesting();
 
 // The program loses activation, as when the user switches to another

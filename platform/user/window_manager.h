@@ -148,6 +148,7 @@ void ResetSystemMenusForTesting();
 void ResetProcInstancesForTesting();
 void ResetWindowCreationForTesting();
 void ResetRegistrationFailureForTesting();
+void ResetInputGrabForTesting();
 
 // Window records are made and dropped only by CreateWindowEx and DestroyWindow.
 Window& NewWindowRecord();

@@ -2,6 +2,7 @@
 // and what it takes along, window words, geometry and z-order.
 #include <gtest/gtest.h>
 
+#include "platform/user/input_grab.h"
 #include "platform/user/window_manager.h"
 #include "tests/platform/user_test_support.h"
 
@@ -158,6 +159,19 @@ TEST_F(WindowsTest, MovingAndShowingReportTheNewState) {
   EXPECT_EQ(ShowWindow(window, SW_HIDE), TRUE);
   EXPECT_EQ(IsWindowVisible(window), FALSE);
   EXPECT_EQ(GetActiveWindow(), 0);
+}
+
+TEST_F(WindowsTest, ACleanStartForgetsAGrabStillWaitingForItsNativeWindow) {
+  // Asked for while the window is hidden, the grab waits for its native window.
+  const HWND first = Popup(0, 0, 100, 100, 0, WS_POPUP);
+  platform::user::SetInputGrab(first, true);
+  UseScreenSize(1024, 768);
+  RegisterRecorder();
+  // Handles start over, so the next window gets the same one.
+  const HWND second = Popup(0, 0, 100, 100);
+  ASSERT_EQ(second, first);
+  ASSERT_EQ(Headless().NativeWindows().size(), 1u);
+  EXPECT_EQ(Headless().GrabbedWindow(), 0u);
 }
 
 }  // namespace
