@@ -58,7 +58,7 @@ void ActivateWindow(Window* window, WPARAM how) {
   const HWND next = window ? window->handle : 0;
   if (window != nullptr) {
     BringToTopOfZOrder(*window);
-    if (Window* root = NativeRootOf(window)) MarkDirty(*root);
+    MarkDirty(*window);
   }
   if (previous == next) return;
 

@@ -190,7 +190,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, std::int16_t x, std::int16_t y,
   if (IsTopLevel(*record)) {
     EnsureBackingBuffer(*record);
     SyncNativeWindow(*record);
-    if (Window* root = NativeRootOf(record)) MarkDirty(*root);
+    MarkDirty(*record);
   }
   if (moved) {
     // WM_MOVE gives the client area's corner: on the screen for a top-level
@@ -220,7 +220,7 @@ BOOL BringWindowToTop(HWND window) {
   Window* record = LookupWindow(window);
   if (record == nullptr) return FALSE;
   BringToTopOfZOrder(*record);
-  if (Window* root = NativeRootOf(record)) MarkDirty(*root);
+  MarkDirty(*record);
   return TRUE;
 }
 

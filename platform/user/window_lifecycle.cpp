@@ -44,7 +44,7 @@ void HideForDestruction(Window& window) {
   OnWindowGoing(window);
   if (!wasShowing) return;
   if (IsTopLevel(window)) {
-    if (Window* root = NativeRootOf(&window)) MarkDirty(*root);
+    MarkDirty(window);
   } else if (Window* parent = LookupWindow(window.parent)) {
     InvalidateWindowTree(*parent, &window.rect, true);
   }

@@ -20,8 +20,8 @@ BOOL ShowWindow(HWND window, std::int16_t command) {
     if (IsTopLevel(*record)) {
       if (record->owner == 0) {
         DropNativeWindow(*record);
-      } else if (Window* root = NativeRootOf(record)) {
-        MarkDirty(*root);
+      } else {
+        MarkDirty(*record);
       }
     } else if (Window* parent = LookupWindow(record->parent); parent != nullptr && wasShowing) {
       InvalidateWindowTree(*parent, &record->rect, true);
