@@ -41,11 +41,6 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax) {
   return message >= filterMin && message <= filterMax;
 }
 
-bool ForWindow(HWND target, HWND filter) {
-  if (filter == 0) return true;
-  return target == filter || IsChild(filter, target);
-}
-
 UINT NonClientMessage(UINT clientMessage) { return static_cast<UINT>(clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE); }
 
 // Gives a keyboard entry to the focus window, or the active window when
@@ -143,7 +138,7 @@ bool TakeQueued(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remo
       q.entries.erase(i);
       continue;
     }
-    if (!ForWindow(resolved.hwnd, filter) || !InRange(resolved.message, filterMin, filterMax)) {
+    if (!PassesWindowFilter(resolved.hwnd, filter) || !InRange(resolved.message, filterMin, filterMax)) {
       ++i;
       continue;
     }

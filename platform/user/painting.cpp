@@ -18,11 +18,9 @@ RECT ClientArea(const Window& window) {
   return RECT{0, 0, Narrow(client.right - client.left), Narrow(client.bottom - client.top)};
 }
 
-bool ForWindow(HWND target, HWND filter) { return filter == 0 || target == filter || IsChild(filter, target); }
-
 Window* FirstToPaint(Window& window, HWND filter) {
   if ((window.style & WS_VISIBLE) == 0) return nullptr;
-  if ((window.updatePending || window.frameNeeded) && ForWindow(window.handle, filter)) return &window;
+  if ((window.updatePending || window.frameNeeded) && PassesWindowFilter(window.handle, filter)) return &window;
   for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
     if (Window* child = LookupWindow(*it)) {
       if (Window* found = FirstToPaint(*child, filter)) return found;

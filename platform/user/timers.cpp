@@ -28,16 +28,12 @@ TimerState& Timers() {
   return state;
 }
 
-bool WindowMatches(HWND timerWindow, HWND filter) {
-  return filter == 0 || timerWindow == filter || IsChild(filter, timerWindow);
-}
-
 }  // namespace
 
 bool TimerDue(HWND filter, std::uint64_t now, MSG* message, bool remove) {
   Timer* earliest = nullptr;
   for (Timer& timer : Timers().timers) {
-    if (timer.dueMs > now || !WindowMatches(timer.window, filter)) continue;
+    if (timer.dueMs > now || !PassesWindowFilter(timer.window, filter)) continue;
     if (earliest == nullptr || timer.dueMs < earliest->dueMs) earliest = &timer;
   }
   if (earliest == nullptr) return false;
@@ -57,7 +53,7 @@ bool TimerDue(HWND filter, std::uint64_t now, MSG* message, bool remove) {
 std::uint64_t NextTimerDeadline(HWND filter) {
   std::uint64_t next = UINT64_MAX;
   for (const Timer& timer : Timers().timers) {
-    if (WindowMatches(timer.window, filter) && timer.dueMs < next) next = timer.dueMs;
+    if (PassesWindowFilter(timer.window, filter) && timer.dueMs < next) next = timer.dueMs;
   }
   return next;
 }

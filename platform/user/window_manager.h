@@ -74,6 +74,11 @@ Window* TopLevelOf(Window* window);        // the window itself when it is top-l
 Window* NativeRootOf(Window* window);      // the unowned top-level window whose native window shows it
 bool IsShowing(const Window& window);      // visible, and so are all its parents
 bool IsEffectivelyEnabled(const Window& window);  // it and its parents are enabled
+// Whether what belongs to `window` passes the window filter of GetMessage
+// and PeekMessage: the filter window itself or one inside it, any for 0.
+inline bool PassesWindowFilter(HWND window, HWND filter) {
+  return filter == 0 || window == filter || IsChild(filter, window) != FALSE;
+}
 
 // ---- Geometry ----------------------------------------------------------------------
 
