@@ -49,17 +49,7 @@ void Ring(const Canvas& canvas, const RECT& r, int inset, std::uint32_t lightCol
   Fill(canvas, rt - 1, t, rt, b, darkColour);
 }
 
-bool HasDialogFrame(const Window& window) {
-  return (window.exStyle & WS_EX_DLGMODALFRAME) != 0 || (window.style & WS_CAPTION) == WS_DLGFRAME ||
-         (window.style & WS_THICKFRAME) != 0;
-}
-
 bool HasCaption(const Window& window) { return (window.style & WS_CAPTION) == WS_CAPTION; }
-
-int FrameWidth(const Window& window) {
-  if (HasDialogFrame(window)) return GetSystemMetrics(SM_CXDLGFRAME);
-  return (window.style & WS_BORDER) ? GetSystemMetrics(SM_CXBORDER) : 0;
-}
 
 HFONT CaptionFont() {
   static HFONT font = 0;
@@ -111,9 +101,9 @@ void DrawNonClient(Window& window) {
   if (IsRectEmpty(&canvas.clip)) return;
   const RECT r = RectInTopLevel(window);
 
-  const int frame = FrameWidth(window);
+  const int frame = insets.left;
   Ring(canvas, r, 0, kBlack, kBlack);
-  if (HasDialogFrame(window)) {
+  if (HasDialogFrame(window.style, window.exStyle)) {
     Ring(canvas, r, 1, kWhite, kGrey);
     Ring(canvas, r, 2, kSilver, kSilver);
     Ring(canvas, r, 3, kSilver, kSilver);
@@ -142,7 +132,7 @@ LRESULT NonClientHitTest(const Window& window, POINT point) {
   const RECT client = ClientScreenRectOf(window);
   if (PtInRect(&client, point)) return HTCLIENT;
   if (HasCaption(window)) {
-    const int frame = FrameWidth(window);
+    const int frame = NonClientInsets(window.style, window.exStyle).left;
     const int captionTop = outer.top + frame;
     const int captionBottom = captionTop + GetSystemMetrics(SM_CYCAPTION) - 1;
     if (point.y >= captionTop && point.y < captionBottom && point.x >= outer.left + frame &&

@@ -21,11 +21,13 @@ RECT Intersect(const RECT& a, const RECT& b) {
 
 }  // namespace
 
+bool HasDialogFrame(DWORD style, DWORD exStyle) {
+  return (exStyle & WS_EX_DLGMODALFRAME) != 0 || (style & WS_CAPTION) == WS_DLGFRAME || (style & WS_THICKFRAME) != 0;
+}
+
 RECT NonClientInsets(DWORD style, DWORD exStyle) {
-  const bool dialogFrame = (exStyle & WS_EX_DLGMODALFRAME) != 0 || (style & WS_CAPTION) == WS_DLGFRAME ||
-                           (style & WS_THICKFRAME) != 0;
   int frame = 0;
-  if (dialogFrame) {
+  if (HasDialogFrame(style, exStyle)) {
     frame = GetSystemMetrics(SM_CXDLGFRAME);
   } else if (style & WS_BORDER) {
     frame = GetSystemMetrics(SM_CXBORDER);

@@ -89,6 +89,8 @@ inline std::int16_t Narrow(int value) { return static_cast<std::int16_t>(static_
 // How far the client area lies inside the window rectangle on each side,
 // from the frame and caption that the style gives.
 RECT NonClientInsets(DWORD style, DWORD exStyle);
+// A raised dialog frame, rather than a plain border or none.
+bool HasDialogFrame(DWORD style, DWORD exStyle);
 RECT ScreenRectOf(const Window& window);       // the window rectangle on the screen
 RECT ClientScreenRectOf(const Window& window);  // the client area on the screen
 // The window rectangle in its top-level window's backing buffer.
