@@ -46,14 +46,6 @@ UINT ButtonMessage(int button, bool down) {
   }
 }
 
-POINT Clamped(int x, int y) {
-  const int width = CurrentBackend().ScreenWidth();
-  const int height = CurrentBackend().ScreenHeight();
-  x = x < 0 ? 0 : (x >= width ? width - 1 : x);
-  y = y < 0 ? 0 : (y >= height ? height - 1 : y);
-  return POINT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-}
-
 QueueEntry NewEntry(EntryKind kind, const InputEvent& event, UINT message, WPARAM wParam, LPARAM lParam,
                     POINT point) {
   QueueEntry entry;
@@ -94,28 +86,23 @@ void QueueCharacter(const InputEvent& event) {
   Enqueue(entry);
 }
 
+// The cursor keeps the point, on the screen, and the message carries it.
+void QueueMouse(const InputEvent& event, UINT message) {
+  NoteCursorPosition(event.x, event.y);
+  WPARAM flags = Keys().buttons;
+  if (event.shift) flags |= MK_SHIFT;
+  if (event.ctrl) flags |= MK_CONTROL;
+  Enqueue(NewEntry(EntryKind::Mouse, event, message, flags, 0, CurrentCursorPosition()));
+}
+
 void QueueButton(const InputEvent& event, bool down) {
-  const POINT point = Clamped(event.x, event.y);
-  NoteCursorPosition(point.x, point.y);
   KeyboardState& keys = Keys();
   if (down) {
     keys.buttons |= ButtonFlag(event.button);
   } else {
     keys.buttons &= static_cast<WPARAM>(~ButtonFlag(event.button));
   }
-  WPARAM flags = keys.buttons;
-  if (event.shift) flags |= MK_SHIFT;
-  if (event.ctrl) flags |= MK_CONTROL;
-  Enqueue(NewEntry(EntryKind::Mouse, event, ButtonMessage(event.button, down), flags, 0, point));
-}
-
-void QueueMove(const InputEvent& event) {
-  const POINT point = Clamped(event.x, event.y);
-  NoteCursorPosition(point.x, point.y);
-  WPARAM flags = Keys().buttons;
-  if (event.shift) flags |= MK_SHIFT;
-  if (event.ctrl) flags |= MK_CONTROL;
-  Enqueue(NewEntry(EntryKind::Mouse, event, WM_MOUSEMOVE, flags, 0, point));
+  QueueMouse(event, ButtonMessage(event.button, down));
 }
 
 // The desktop's close button closes the program's window there.  While a
@@ -151,7 +138,7 @@ void QueueInputEvent(const InputEvent& event) {
     case InputEvent::Kind::Char: QueueCharacter(event); break;
     case InputEvent::Kind::ButtonDown: QueueButton(event, true); break;
     case InputEvent::Kind::ButtonUp: QueueButton(event, false); break;
-    case InputEvent::Kind::MouseMove: QueueMove(event); break;
+    case InputEvent::Kind::MouseMove: QueueMouse(event, WM_MOUSEMOVE); break;
     case InputEvent::Kind::CloseRequest: QueueCloseRequest(event); break;
     case InputEvent::Kind::Terminate: PostQuitMessage(static_cast<std::int16_t>(event.exitCode)); break;
   }

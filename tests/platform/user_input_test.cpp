@@ -175,6 +175,20 @@ TEST_F(InputTest, TheCursorStaysOnTheScreen) {
   EXPECT_FALSE(Headless().CursorVisible());
   SetCursor(LoadCursor(0, IDC_ARROW));
   EXPECT_TRUE(Headless().CursorVisible());
+  // Pointer input beyond an edge lands on the edge too, in the message and
+  // in the cursor position.
+  const HWND screen = Popup(0, 0, 1024, 768);
+  for (const Case& c : cases) {
+    Headless().MoveMouse(c.x, c.y);
+    MSG message{};
+    ASSERT_TRUE(PeekMessage(&message, screen, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(message.pt.x, c.expectedX) << c.x;
+    EXPECT_EQ(message.pt.y, c.expectedY) << c.y;
+    POINT at{};
+    GetCursorPos(&at);
+    EXPECT_EQ(at.x, c.expectedX) << c.x;
+    EXPECT_EQ(at.y, c.expectedY) << c.y;
+  }
 }
 
 TEST_F(InputTest, ShowCursorCountsAndMetricsAreTheClassicOnes) {
