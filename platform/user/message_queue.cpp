@@ -89,9 +89,8 @@ bool IsButtonDown(UINT message) {
 
 // A second press of the same button on a window of a CS_DBLCLKS class, soon
 // and close to the first, is a double click.
-void TurnIntoDoubleClick(MSG& message, LRESULT hit) {
+void TurnIntoDoubleClick(MSG& message, UINT clientMessage) {
   QueueState& q = Queue();
-  const UINT clientMessage = hit == HTCLIENT ? message.message : static_cast<UINT>(message.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE);
   const Window* window = LookupWindow(message.hwnd);
   const bool wantsDouble = window && window->windowClass && (window->windowClass->info.style & CS_DBLCLKS);
   const bool isDouble = wantsDouble && q.lastDownWindow == message.hwnd && q.lastDownMessage == clientMessage &&
@@ -144,7 +143,9 @@ bool TakeQueued(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remo
     }
     if (remove) {
       q.entries.erase(i);
-      if (entry.kind == EntryKind::Mouse && IsButtonDown(entry.msg.message)) TurnIntoDoubleClick(resolved, hit);
+      if (entry.kind == EntryKind::Mouse && IsButtonDown(entry.msg.message)) {
+        TurnIntoDoubleClick(resolved, entry.msg.message);
+      }
       if (entry.kind == EntryKind::Keyboard) {
         NoteKeyRead(entry, resolved);
         NoteCharacterOfKeyRead(resolved, entry.character, entry.alt, entry.ctrl);
