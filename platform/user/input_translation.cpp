@@ -151,15 +151,12 @@ void NoteKeyRead(const QueueEntry& entry, const MSG& resolved) {
   const UINT message = resolved.message;
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) SetKeyDown(static_cast<std::uint8_t>(resolved.wParam), true);
   if (message == WM_KEYUP || message == WM_SYSKEYUP) SetKeyDown(static_cast<std::uint8_t>(resolved.wParam), false);
-}
-
-void NoteCharacterOfKeyRead(const MSG& resolved, std::int16_t character, bool alt, bool ctrl) {
+  if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return;
   KeyboardState& keys = Keys();
-  if (resolved.message != WM_KEYDOWN && resolved.message != WM_SYSKEYDOWN) return;
   keys.lastKeyDown = resolved;
-  keys.lastCharacter = character;
-  keys.lastAlt = alt;
-  keys.lastCtrl = ctrl;
+  keys.lastCharacter = entry.character;
+  keys.lastAlt = entry.alt;
+  keys.lastCtrl = entry.ctrl;
   keys.lastValid = true;
 }
 

@@ -146,10 +146,7 @@ bool TakeQueued(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remo
       if (entry.kind == EntryKind::Mouse && IsButtonDown(entry.msg.message)) {
         TurnIntoDoubleClick(resolved, entry.msg.message);
       }
-      if (entry.kind == EntryKind::Keyboard) {
-        NoteKeyRead(entry, resolved);
-        NoteCharacterOfKeyRead(resolved, entry.character, entry.alt, entry.ctrl);
-      }
+      if (entry.kind == EntryKind::Keyboard) NoteKeyRead(entry, resolved);
       if (entry.kind == EntryKind::Mouse) OnMouseRead(resolved, hit, entry.msg.message);
       q.lastMessageTime = resolved.time;
     }

@@ -35,10 +35,9 @@ void EnqueueFirst(const MSG& message);
 // queue holds none after the last key-up.
 QueueEntry* LastUnreadKeyDown();
 
-// Key state, kept as messages are read.
+// Key state as key messages are read, and the character a key-down just
+// read typed, for TranslateMessage.
 void NoteKeyRead(const QueueEntry& entry, const MSG& resolved);
-// The character a key-down just read typed, for TranslateMessage.
-void NoteCharacterOfKeyRead(const MSG& resolved, std::int16_t character, bool alt, bool ctrl);
 
 // Cursor position as the input moves it (no warp of the real pointer).
 void NoteCursorPosition(int x, int y);
