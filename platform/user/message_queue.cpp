@@ -4,6 +4,7 @@
 // when asked for and never stored, so a slow frame lowers the frame rate
 // instead of piling up ticks.  GetMessage presents what changed and then
 // blocks in the backend until the next input or timer deadline.
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 
@@ -171,6 +172,13 @@ bool TakePaint(MSG* out, HWND filter, UINT filterMin, UINT filterMax) {
   return false;
 }
 
+// Waits in the backend for the next input event, which is queued, or the
+// deadline.
+void WaitForEvent(std::uint64_t deadlineMs) {
+  InputEvent event;
+  if (CurrentBackend().WaitEvent(event, deadlineMs)) QueueInputEvent(event);
+}
+
 void PumpBackend() {
   Backend& backend = CurrentBackend();
   InputEvent event;
@@ -193,17 +201,11 @@ bool FetchMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool re
       if (remove) q.lastMessageTime = out->time;
       return true;
     }
-    if (!wait) {
-      PresentDirtyWindows();
-      return false;
-    }
+    PresentDirtyWindows();
+    if (!wait) return false;
     // Only the timers this call can hand out end the wait; a due timer of
     // another window would otherwise make it spin.
-    PresentDirtyWindows();
-    const std::uint64_t deadline =
-        InRange(WM_TIMER, filterMin, filterMax) ? NextTimerDeadline(filter) : UINT64_MAX;
-    InputEvent event;
-    if (CurrentBackend().WaitEvent(event, deadline)) QueueInputEvent(event);
+    WaitForEvent(InRange(WM_TIMER, filterMin, filterMax) ? NextTimerDeadline(filter) : UINT64_MAX);
   }
 }
 
@@ -251,9 +253,7 @@ void ForgetMessagesFor(HWND window) {
 
 void WaitForInputOrTimer(std::uint64_t deadlineMs) {
   PresentDirtyWindows();
-  const std::uint64_t timer = NextTimerDeadline();
-  InputEvent event;
-  if (CurrentBackend().WaitEvent(event, timer < deadlineMs ? timer : deadlineMs)) QueueInputEvent(event);
+  WaitForEvent(std::min(NextTimerDeadline(), deadlineMs));
 }
 
 void ResetQueueForTesting() { Queue() = QueueState{}; }
