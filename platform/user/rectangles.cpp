@@ -4,12 +4,9 @@
 #include <algorithm>
 
 #include "platform/user/user.h"
+#include "platform/user/window_manager.h"
 
-namespace {
-
-std::int16_t Wrap(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF)); }
-
-}  // namespace
+using platform::user::Narrow;
 
 void SetRect(RECT* rect, std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom) {
   if (rect == nullptr) return;
@@ -66,18 +63,18 @@ BOOL PtInRect(const RECT* rect, POINT point) {
 
 void OffsetRect(RECT* rect, std::int16_t dx, std::int16_t dy) {
   if (rect == nullptr) return;
-  rect->left = Wrap(rect->left + dx);
-  rect->right = Wrap(rect->right + dx);
-  rect->top = Wrap(rect->top + dy);
-  rect->bottom = Wrap(rect->bottom + dy);
+  rect->left = Narrow(rect->left + dx);
+  rect->right = Narrow(rect->right + dx);
+  rect->top = Narrow(rect->top + dy);
+  rect->bottom = Narrow(rect->bottom + dy);
 }
 
 void InflateRect(RECT* rect, std::int16_t dx, std::int16_t dy) {
   if (rect == nullptr) return;
-  rect->left = Wrap(rect->left - dx);
-  rect->right = Wrap(rect->right + dx);
-  rect->top = Wrap(rect->top - dy);
-  rect->bottom = Wrap(rect->bottom + dy);
+  rect->left = Narrow(rect->left - dx);
+  rect->right = Narrow(rect->right + dx);
+  rect->top = Narrow(rect->top - dy);
+  rect->bottom = Narrow(rect->bottom + dy);
 }
 
 BOOL EqualRect(const RECT* a, const RECT* b) {
