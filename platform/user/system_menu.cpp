@@ -21,7 +21,6 @@ struct MenuItem {
 
 struct SystemMenu {
   HMENU handle = 0;
-  HWND window = 0;
   std::vector<MenuItem> items;
 };
 
@@ -99,7 +98,6 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
     MenuTable& table = Menus();
     SystemMenu entry;
     entry.handle = table.nextHandle;
-    entry.window = window;
     entry.items = DefaultItems(*record);
     table.nextHandle = table.nextHandle == 0xFFFF ? kFirstMenuHandle : static_cast<HMENU>(table.nextHandle + 1);
     table.menus.push_back(entry);
