@@ -194,10 +194,9 @@ void EndPaint(HWND window, const PAINTSTRUCT* paint) {
 }
 
 HDC GetDC(HWND window) {
-  if (window == 0) return platform::gdi::CreateScreenDC();
+  if (window == 0 || window == DesktopWindowHandle()) return platform::gdi::CreateScreenDC();
   Window* record = LookupWindow(window);
-  if (record == nullptr || window == DesktopWindowHandle()) return window == DesktopWindowHandle() ? platform::gdi::CreateScreenDC() : 0;
-  return MakeDC(*record, false, nullptr);
+  return record ? MakeDC(*record, false, nullptr) : 0;
 }
 
 HDC GetWindowDC(HWND window) {
