@@ -103,12 +103,11 @@ void SyncNativeWindow(Window& topLevel) {
     desc.bounds = bounds;
     desc.title = topLevel.text;
     topLevel.native = CurrentBackend().CreateNativeWindow(desc);
-    topLevel.dirty = true;
     ApplyPendingInputGrab(topLevel.handle);
   } else {
     CurrentBackend().MoveNativeWindow(topLevel.native, bounds);
-    topLevel.dirty = true;
   }
+  topLevel.dirty = true;
 }
 
 void DropNativeWindow(Window& topLevel) {
