@@ -43,14 +43,20 @@ bool Matches(const WindowClass& windowClass, LPCSTR name) {
   return SameName(windowClass.name, name);
 }
 
+// The class keeps its own copy of the name, and no menu name: the program
+// has no menus.  Its extra bytes start as zeros.
+void SetInfo(WindowClass& windowClass, const WNDCLASS& info) {
+  windowClass.info = info;
+  windowClass.info.lpszClassName = windowClass.name.c_str();
+  windowClass.info.lpszMenuName = nullptr;
+  windowClass.extra.assign(static_cast<std::size_t>(std::max<int>(info.cbClsExtra, 0)), 0);
+}
+
 WindowClass& AddClass(const WNDCLASS& info, bool system) {
   auto record = std::make_unique<WindowClass>();
   record->name = info.lpszClassName;
-  record->info = info;
-  record->info.lpszClassName = record->name.c_str();
-  record->info.lpszMenuName = nullptr;
+  SetInfo(*record, info);
   record->system = system;
-  record->extra.assign(static_cast<std::size_t>(std::max<int>(info.cbClsExtra, 0)), 0);
   record->atom = Table().nextAtom;
   Table().nextAtom = Table().nextAtom == 0xFFFF ? kFirstClassAtom : static_cast<ATOM>(Table().nextAtom + 1);
   Table().classes.push_back(std::move(record));
@@ -86,12 +92,8 @@ ATOM RegisterSystemClass(const WNDCLASS& windowClass) {
   if (windowClass.lpszClassName == nullptr || IS_INTRESOURCE(windowClass.lpszClassName)) return 0;
   for (auto& existing : Table().classes) {
     if (existing->system && Matches(*existing, windowClass.lpszClassName)) {
-      const ATOM atom = existing->atom;
-      existing->info = windowClass;
-      existing->info.lpszClassName = existing->name.c_str();
-      existing->info.lpszMenuName = nullptr;
-      existing->extra.assign(static_cast<std::size_t>(std::max<int>(windowClass.cbClsExtra, 0)), 0);
-      return atom;
+      SetInfo(*existing, windowClass);
+      return existing->atom;
     }
   }
   return AddClass(windowClass, true).atom;
