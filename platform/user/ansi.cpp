@@ -144,15 +144,15 @@ void PutField(Output& out, const FieldFormat& field, bool negative, const char* 
 void PutNumber(Output& out, const FieldFormat& field, bool negative, std::uint32_t magnitude, unsigned base,
                bool upperDigits) {
   const char* digits = upperDigits ? "0123456789ABCDEF" : "0123456789abcdef";
-  char reversed[12];
-  int length = 0;
+  // The digits are made from the last one back, into the end of the buffer.
+  char body[12];
+  char* const end = body + sizeof body;
+  char* first = end;
   do {
-    reversed[length++] = digits[magnitude % base];
+    *--first = digits[magnitude % base];
     magnitude /= base;
   } while (magnitude != 0);
-  char body[12];
-  for (int i = 0; i < length; ++i) body[i] = reversed[length - 1 - i];
-  PutField(out, field, negative, body, length);
+  PutField(out, field, negative, first, static_cast<int>(end - first));
 }
 
 }  // namespace
