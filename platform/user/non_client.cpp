@@ -170,8 +170,8 @@ LRESULT OnNcButtonDown(Window& window, WPARAM hit, LPARAM screenPoint) {
                  static_cast<std::int16_t>(origin.bottom - origin.top), TRUE);
       break;
     } else {
-      const bool input = (message.message >= WM_KEYDOWN && message.message <= WM_SYSCHAR + 2) ||
-                         (message.message >= WM_MOUSEMOVE && message.message <= WM_MBUTTONDBLCLK);
+      const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
+                         (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
       if (!input) DispatchMessage(&message);  // timers and painting go on while the popup moves
     }
   }
