@@ -29,6 +29,12 @@ Window* FirstToPaint(Window& window, HWND filter) {
   return nullptr;
 }
 
+void ClearUpdate(Window& window) {
+  window.updatePending = false;
+  window.eraseNeeded = false;
+  window.update = RECT{0, 0, 0, 0};
+}
+
 // A device context on the window: the client area (or the whole window)
 // with its origin there, clipped to what can be seen and to `clip`, given in
 // the same coordinates as the origin.
@@ -128,11 +134,7 @@ void ValidateRect(HWND window, const RECT* rect) {
   // One box cannot have a hole: only a rectangle that covers all of it
   // validates it.
   RECT covered{};
-  if (rect == nullptr || (UnionRect(&covered, rect, &record->update) && EqualRect(&covered, rect))) {
-    record->updatePending = false;
-    record->eraseNeeded = false;
-    record->update = RECT{0, 0, 0, 0};
-  }
+  if (rect == nullptr || (UnionRect(&covered, rect, &record->update) && EqualRect(&covered, rect))) ClearUpdate(*record);
 }
 
 void UpdateWindow(HWND window) {
@@ -175,9 +177,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   }
   const RECT update = record->updatePending ? record->update : RECT{0, 0, 0, 0};
   const bool erase = record->eraseNeeded;
-  record->updatePending = false;
-  record->eraseNeeded = false;
-  record->update = RECT{0, 0, 0, 0};
+  ClearUpdate(*record);
   *paint = PAINTSTRUCT{};
   paint->rcPaint = update;
   paint->hdc = MakeDC(*record, false, &update);
