@@ -13,11 +13,6 @@
 namespace platform::user {
 namespace {
 
-RECT ClientArea(const Window& window) {
-  const RECT client = ClientScreenRectOf(window);
-  return RECT{0, 0, Narrow(client.right - client.left), Narrow(client.bottom - client.top)};
-}
-
 Window* FirstToPaint(Window& window, HWND filter) {
   if ((window.style & WS_VISIBLE) == 0) return nullptr;
   if ((window.updatePending || window.frameNeeded) && PassesWindowFilter(window.handle, filter)) return &window;
@@ -61,7 +56,7 @@ HDC MakeDC(Window& window, bool wholeWindow, const RECT* clip) {
 
 void InvalidateWindowTree(Window& window, const RECT* clientRect, bool erase) {
   if (!IsShowing(window)) return;
-  const RECT client = ClientArea(window);
+  const RECT client = ClientRectOf(window);
   RECT area = client;
   if (clientRect != nullptr && !IntersectRect(&area, clientRect, &client)) return;
   if (IsRectEmpty(&area)) return;

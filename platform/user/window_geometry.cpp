@@ -56,6 +56,11 @@ RECT ClientScreenRectOf(const Window& window) {
   return client;
 }
 
+RECT ClientRectOf(const Window& window) {
+  const RECT client = ClientScreenRectOf(window);
+  return RECT{0, 0, Narrow(client.right - client.left), Narrow(client.bottom - client.top)};
+}
+
 RECT RectInTopLevel(const Window& window) {
   const Window* top = TopLevelOf(const_cast<Window*>(&window));
   const RECT screen = ScreenRectOf(window);
@@ -94,12 +99,7 @@ void GetWindowRect(HWND window, RECT* rect) {
 void GetClientRect(HWND window, RECT* rect) {
   if (rect == nullptr) return;
   const Window* record = LookupWindow(window);
-  if (record == nullptr) {
-    *rect = RECT{0, 0, 0, 0};
-    return;
-  }
-  const RECT client = ClientScreenRectOf(*record);
-  *rect = RECT{0, 0, Narrow(client.right - client.left), Narrow(client.bottom - client.top)};
+  *rect = record ? ClientRectOf(*record) : RECT{0, 0, 0, 0};
 }
 
 void ClientToScreen(HWND window, POINT* point) {

@@ -93,6 +93,7 @@ RECT NonClientInsets(DWORD style, DWORD exStyle);
 bool HasDialogFrame(DWORD style, DWORD exStyle);
 RECT ScreenRectOf(const Window& window);       // the window rectangle on the screen
 RECT ClientScreenRectOf(const Window& window);  // the client area on the screen
+RECT ClientRectOf(const Window& window);        // the client area from (0, 0), as GetClientRect gives it
 // The window rectangle in its top-level window's backing buffer.
 RECT RectInTopLevel(const Window& window);
 // What of the window can be seen in its top-level's buffer: the window (or
