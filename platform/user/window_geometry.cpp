@@ -61,6 +61,15 @@ RECT ClientRectOf(const Window& window) {
   return RECT{0, 0, Narrow(client.right - client.left), Narrow(client.bottom - client.top)};
 }
 
+POINT MovedCorner(const Window& window) {
+  if (IsTopLevel(window)) {
+    const RECT client = ClientScreenRectOf(window);
+    return POINT{client.left, client.top};
+  }
+  const RECT insets = NonClientInsets(window.style, window.exStyle);
+  return POINT{Narrow(window.rect.left + insets.left), Narrow(window.rect.top + insets.top)};
+}
+
 RECT RectInTopLevel(const Window& window) {
   const Window* top = TopLevelOf(const_cast<Window*>(&window));
   const RECT screen = ScreenRectOf(window);
@@ -195,11 +204,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, std::int16_t x, std::int16_t y,
     MarkDirty(*record);
   }
   if (moved) {
-    // WM_MOVE gives the client area's corner: on the screen for a top-level
-    // window, in the parent's client area for a child.
-    const RECT insets = NonClientInsets(record->style, record->exStyle);
-    const RECT client = IsTopLevel(*record) ? ClientScreenRectOf(*record) : Offset(record->rect, insets.left, insets.top);
-    SendMessage(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));
+    const POINT corner = MovedCorner(*record);
+    SendMessage(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(corner.x), static_cast<WORD>(corner.y)));
   }
   if (sized) {
     RECT client{};

@@ -124,10 +124,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   GetClientRect(handle, &client);
   SendMessage(handle, WM_SIZE, SIZE_RESTORED,
               MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
-  POINT corner{0, 0};
-  ClientToScreen(handle, &corner);
-  if (child) ScreenToClient(parent, &corner);
-  SendMessage(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(corner.x), static_cast<WORD>(corner.y)));
+  if (const Window* created = LookupWindow(handle)) {
+    const POINT corner = MovedCorner(*created);
+    SendMessage(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(corner.x), static_cast<WORD>(corner.y)));
+  }
   if ((style & WS_VISIBLE) && LookupWindow(handle) != nullptr) ShowWindow(handle, SW_SHOW);
   return LookupWindow(handle) ? handle : 0;
 }

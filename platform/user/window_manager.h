@@ -94,6 +94,9 @@ bool HasDialogFrame(DWORD style, DWORD exStyle);
 RECT ScreenRectOf(const Window& window);       // the window rectangle on the screen
 RECT ClientScreenRectOf(const Window& window);  // the client area on the screen
 RECT ClientRectOf(const Window& window);        // the client area from (0, 0), as GetClientRect gives it
+// Where WM_MOVE says the client area's corner is: on the screen for a
+// top-level window, in the parent's client area for a child.
+POINT MovedCorner(const Window& window);
 // The window rectangle in its top-level window's backing buffer.
 RECT RectInTopLevel(const Window& window);
 // What of the window can be seen in its top-level's buffer: the window (or

@@ -161,6 +161,25 @@ TEST_F(WindowsTest, MovingAndShowingReportTheNewState) {
   EXPECT_EQ(GetActiveWindow(), 0);
 }
 
+TEST_F(WindowsTest, WmMoveGivesTheClientCornerOnCreationAndWhenMoved) {
+  const auto lastMove = [](HWND window) {
+    LPARAM corner = -1;
+    for (const user_test::Seen& seen : Log()) {
+      if (seen.window == window && seen.message == WM_MOVE) corner = seen.lParam;
+    }
+    return corner;
+  };
+  // A one-pixel border and a 20-pixel caption whose line under it is shared.
+  const HWND top = Popup(10, 20, 200, 150, 0, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  const HWND child = Child(top, 1, 5, 6, 50, 40, WS_CHILD | WS_BORDER | WS_VISIBLE);
+  EXPECT_EQ(lastMove(top), MAKELPARAM(11, 40));  // on the screen
+  EXPECT_EQ(lastMove(child), MAKELPARAM(6, 7));  // in the parent's client area
+  MoveWindow(top, 30, 40, 200, 150, TRUE);
+  MoveWindow(child, 15, 16, 50, 40, TRUE);
+  EXPECT_EQ(lastMove(top), MAKELPARAM(31, 60));
+  EXPECT_EQ(lastMove(child), MAKELPARAM(16, 17));
+}
+
 TEST_F(WindowsTest, ACleanStartForgetsAGrabStillWaitingForItsNativeWindow) {
   // Asked for while the window is hidden, the grab waits for its native window.
   const HWND first = Popup(0, 0, 100, 100, 0, WS_POPUP);
