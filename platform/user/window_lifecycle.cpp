@@ -54,7 +54,10 @@ void HideForDestruction(Window& window) {
 
 void FailNextCreateWindowForTesting() { failNextWindow = true; }
 
-void ResetWindowCreationForTesting() { failNextWindow = false; }
+void ResetWindowCreationForTesting() {
+  failNextWindow = false;
+  cascade = 0;
+}
 
 }  // namespace platform::user
 

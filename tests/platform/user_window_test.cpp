@@ -180,6 +180,26 @@ TEST_F(WindowsTest, WmMoveGivesTheClientCornerOnCreationAndWhenMoved) {
   EXPECT_EQ(lastMove(child), MAKELPARAM(16, 17));
 }
 
+TEST_F(WindowsTest, TheDefaultPlaceCascadesAndACleanStartBeginsTheCascadeAgain) {
+  const auto placeOfNext = [] {
+    const HWND window = CreateWindow(kClass, "", WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, 0, 0, kInstance, nullptr);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+  };
+  const RECT first = placeOfNext();
+  const RECT second = placeOfNext();
+  EXPECT_EQ(second.left - first.left, 24);
+  EXPECT_EQ(second.top - first.top, 24);
+  EXPECT_EQ(first.right - first.left, 1024 * 3 / 4);
+  UseScreenSize(1024, 768);
+  RegisterRecorder();
+  const RECT again = placeOfNext();
+  EXPECT_EQ(again.left, first.left);
+  EXPECT_EQ(again.top, first.top);
+}
+
 TEST_F(WindowsTest, ACleanStartForgetsAGrabStillWaitingForItsNativeWindow) {
   // Asked for while the window is hidden, the grab waits for its native window.
   const HWND first = Popup(0, 0, 100, 100, 0, WS_POPUP);
