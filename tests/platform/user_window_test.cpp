@@ -107,6 +107,31 @@ TEST_F(WindowsTest, WindowWordsGiveInstanceParentOwnerIdAndExtraBytes) {
   EXPECT_EQ(IsChild(popup, child), TRUE);
 }
 
+TEST_F(WindowsTest, ClassWordsAndLongsGiveTheClassHandlesAndItsZeroedExtraBytes) {
+  WNDCLASS withExtra{};
+  withExtra.lpfnWndProc = &DefWindowProc;
+  withExtra.hInstance = kInstance;
+  withExtra.hIcon = LoadIcon(0, IDI_HAND);
+  withExtra.hCursor = LoadCursor(0, IDC_ARROW);
+  withExtra.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  withExtra.cbClsExtra = 6;
+  withExtra.lpszClassName = "WithClassExtra";
+  ASSERT_NE(RegisterClass(&withExtra), 0);
+  const HWND window = CreateWindowEx(0, "WithClassExtra", "", WS_POPUP, 0, 0, 10, 10, 0, 0, kInstance, nullptr);
+  ASSERT_NE(window, 0);
+  EXPECT_EQ(GetClassWord(window, GCW_HICON), withExtra.hIcon);
+  EXPECT_EQ(GetClassWord(window, GCW_HCURSOR), withExtra.hCursor);
+  EXPECT_EQ(GetClassWord(window, GCW_HBRBACKGROUND), withExtra.hbrBackground);
+  EXPECT_EQ(GetClassWord(window, 4), 0);  // the last word of the 6 extra bytes
+  EXPECT_EQ(GetClassLong(window, 2), 0);  // the last long of them
+  // Past the extra bytes, and on a window that is not there, nothing is read.
+  const std::int16_t beyond[] = {5, 6, 100};
+  for (std::int16_t index : beyond) EXPECT_EQ(GetClassWord(window, index), 0) << index;
+  EXPECT_EQ(GetClassLong(window, 3), 0);
+  EXPECT_EQ(GetClassLong(window, -1), 0);
+  EXPECT_EQ(GetClassWord(0x7777, GCW_HICON), 0);
+}
+
 TEST_F(WindowsTest, ClientRectanglesStartAtZeroInsideTheFrame) {
   const HWND dialog = Popup(100, 50, 200, 120, 0, WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME);
   RECT client{};
