@@ -177,7 +177,7 @@ HICON SystemIcon(WORD id) {
     case IDI_QUESTION_ID: return Add(id, QuestionIcon());
     case IDI_EXCLAMATION_ID: return Add(id, ExclamationIcon());
     case IDI_ASTERISK_ID: return Add(id, AsteriskIcon());
-    case 32512: return Add(id, ApplicationIcon());
+    case IDI_APPLICATION_ID: return Add(id, ApplicationIcon());
     default: return 0;
   }
 }

@@ -44,8 +44,8 @@ HDC MakeDC(Window& window, bool wholeWindow, const RECT* clip) {
   const int originY = area.top - top->rect.top;
   RECT visible = VisibleRectInTopLevel(window, !wholeWindow);
   if (clip != nullptr) {
-    RECT wanted{Narrow(clip->left + originX), Narrow(clip->top + originY), Narrow(clip->right + originX),
-                Narrow(clip->bottom + originY)};
+    RECT wanted{Wrap16(clip->left + originX), Wrap16(clip->top + originY), Wrap16(clip->right + originX),
+                Wrap16(clip->bottom + originY)};
     IntersectRect(&visible, &visible, &wanted);
   }
   const gdi::ClipBox box{visible.left, visible.top, visible.right, visible.bottom};
@@ -74,7 +74,7 @@ void InvalidateWindowTree(Window& window, const RECT* clientRect, bool erase) {
     if (!IntersectRect(&overlap, &area, &child->rect)) continue;
     const RECT insets = NonClientInsets(child->style, child->exStyle);
     InvalidateFrame(*child);
-    OffsetRect(&overlap, Narrow(-child->rect.left - insets.left), Narrow(-child->rect.top - insets.top));
+    OffsetRect(&overlap, Wrap16(-child->rect.left - insets.left), Wrap16(-child->rect.top - insets.top));
     InvalidateWindowTree(*child, &overlap, erase);
   }
 }

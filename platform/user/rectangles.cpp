@@ -4,9 +4,6 @@
 #include <algorithm>
 
 #include "platform/user/user.h"
-#include "platform/user/window_manager.h"
-
-using platform::user::Narrow;
 
 void SetRect(RECT* rect, std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom) {
   if (rect == nullptr) return;
@@ -63,18 +60,18 @@ BOOL PtInRect(const RECT* rect, POINT point) {
 
 void OffsetRect(RECT* rect, std::int16_t dx, std::int16_t dy) {
   if (rect == nullptr) return;
-  rect->left = Narrow(rect->left + dx);
-  rect->right = Narrow(rect->right + dx);
-  rect->top = Narrow(rect->top + dy);
-  rect->bottom = Narrow(rect->bottom + dy);
+  rect->left = Wrap16(rect->left + dx);
+  rect->right = Wrap16(rect->right + dx);
+  rect->top = Wrap16(rect->top + dy);
+  rect->bottom = Wrap16(rect->bottom + dy);
 }
 
 void InflateRect(RECT* rect, std::int16_t dx, std::int16_t dy) {
   if (rect == nullptr) return;
-  rect->left = Narrow(rect->left - dx);
-  rect->right = Narrow(rect->right + dx);
-  rect->top = Narrow(rect->top - dy);
-  rect->bottom = Narrow(rect->bottom + dy);
+  rect->left = Wrap16(rect->left - dx);
+  rect->right = Wrap16(rect->right + dx);
+  rect->top = Wrap16(rect->top - dy);
+  rect->bottom = Wrap16(rect->bottom + dy);
 }
 
 BOOL EqualRect(const RECT* a, const RECT* b) {

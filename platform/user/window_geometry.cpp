@@ -10,7 +10,7 @@ namespace platform::user {
 namespace {
 
 RECT Offset(RECT rect, int dx, int dy) {
-  return RECT{Narrow(rect.left + dx), Narrow(rect.top + dy), Narrow(rect.right + dx), Narrow(rect.bottom + dy)};
+  return RECT{Wrap16(rect.left + dx), Wrap16(rect.top + dy), Wrap16(rect.right + dx), Wrap16(rect.bottom + dy)};
 }
 
 RECT Intersect(const RECT& a, const RECT& b) {
@@ -35,7 +35,7 @@ RECT NonClientInsets(DWORD style, DWORD exStyle) {
   // The caption's height counts the line under it, which it shares with
   // the top border of a plain bordered window.
   const int caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) - 1 : 0;
-  return RECT{Narrow(frame), Narrow(frame + caption), Narrow(frame), Narrow(frame)};
+  return RECT{Wrap16(frame), Wrap16(frame + caption), Wrap16(frame), Wrap16(frame)};
 }
 
 RECT ScreenRectOf(const Window& window) {
@@ -49,8 +49,8 @@ RECT ScreenRectOf(const Window& window) {
 RECT ClientScreenRectOf(const Window& window) {
   const RECT outer = ScreenRectOf(window);
   const RECT insets = NonClientInsets(window.style, window.exStyle);
-  RECT client{Narrow(outer.left + insets.left), Narrow(outer.top + insets.top),
-              Narrow(outer.right - insets.right), Narrow(outer.bottom - insets.bottom)};
+  RECT client{Wrap16(outer.left + insets.left), Wrap16(outer.top + insets.top),
+              Wrap16(outer.right - insets.right), Wrap16(outer.bottom - insets.bottom)};
   client.right = std::max(client.left, client.right);
   client.bottom = std::max(client.top, client.bottom);
   return client;
@@ -58,7 +58,7 @@ RECT ClientScreenRectOf(const Window& window) {
 
 RECT ClientRectOf(const Window& window) {
   const RECT client = ClientScreenRectOf(window);
-  return RECT{0, 0, Narrow(client.right - client.left), Narrow(client.bottom - client.top)};
+  return RECT{0, 0, Wrap16(client.right - client.left), Wrap16(client.bottom - client.top)};
 }
 
 POINT MovedCorner(const Window& window) {
@@ -67,7 +67,7 @@ POINT MovedCorner(const Window& window) {
     return POINT{client.left, client.top};
   }
   const RECT insets = NonClientInsets(window.style, window.exStyle);
-  return POINT{Narrow(window.rect.left + insets.left), Narrow(window.rect.top + insets.top)};
+  return POINT{Wrap16(window.rect.left + insets.left), Wrap16(window.rect.top + insets.top)};
 }
 
 RECT RectInTopLevel(const Window& window) {
@@ -84,8 +84,8 @@ RECT VisibleRectInTopLevel(const Window& window, bool clientOnly) {
   const int originX = -top->rect.left;
   const int originY = -top->rect.top;
   RECT visible = Offset(clientOnly ? ClientScreenRectOf(window) : ScreenRectOf(window), originX, originY);
-  visible = Intersect(visible, RECT{0, 0, Narrow(top->rect.right - top->rect.left),
-                                    Narrow(top->rect.bottom - top->rect.top)});
+  visible = Intersect(visible, RECT{0, 0, Wrap16(top->rect.right - top->rect.left),
+                                    Wrap16(top->rect.bottom - top->rect.top)});
   const Window* current = &window;
   while (current != nullptr && !IsTopLevel(*current)) {
     current = LookupWindow(current->parent);
@@ -115,16 +115,16 @@ void ClientToScreen(HWND window, POINT* point) {
   const Window* record = LookupWindow(window);
   if (record == nullptr || point == nullptr) return;
   const RECT client = ClientScreenRectOf(*record);
-  point->x = Narrow(point->x + client.left);
-  point->y = Narrow(point->y + client.top);
+  point->x = Wrap16(point->x + client.left);
+  point->y = Wrap16(point->y + client.top);
 }
 
 void ScreenToClient(HWND window, POINT* point) {
   const Window* record = LookupWindow(window);
   if (record == nullptr || point == nullptr) return;
   const RECT client = ClientScreenRectOf(*record);
-  point->x = Narrow(point->x - client.left);
-  point->y = Narrow(point->y - client.top);
+  point->x = Wrap16(point->x - client.left);
+  point->y = Wrap16(point->y - client.top);
 }
 
 namespace {
@@ -172,14 +172,14 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, std::int16_t x, std::int16_t y,
   const RECT before = record->rect;
   RECT after = before;
   if ((flags & SWP_NOMOVE) == 0) {
-    after.right = Narrow(after.right - after.left + x);
-    after.bottom = Narrow(after.bottom - after.top + y);
+    after.right = Wrap16(after.right - after.left + x);
+    after.bottom = Wrap16(after.bottom - after.top + y);
     after.left = x;
     after.top = y;
   }
   if ((flags & SWP_NOSIZE) == 0) {
-    after.right = Narrow(after.left + std::max<int>(cx, 0));
-    after.bottom = Narrow(after.top + std::max<int>(cy, 0));
+    after.right = Wrap16(after.left + std::max<int>(cx, 0));
+    after.bottom = Wrap16(after.top + std::max<int>(cy, 0));
   }
   const bool moved = after.left != before.left || after.top != before.top;
   const bool sized = (after.right - after.left) != (before.right - before.left) ||
@@ -237,9 +237,9 @@ BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowR
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL /*menu*/, DWORD exStyle) {
   if (rect == nullptr) return FALSE;
   const RECT insets = NonClientInsets(style, exStyle);
-  rect->left = Narrow(rect->left - insets.left);
-  rect->top = Narrow(rect->top - insets.top);
-  rect->right = Narrow(rect->right + insets.right);
-  rect->bottom = Narrow(rect->bottom + insets.bottom);
+  rect->left = Wrap16(rect->left - insets.left);
+  rect->top = Wrap16(rect->top - insets.top);
+  rect->right = Wrap16(rect->right + insets.right);
+  rect->bottom = Wrap16(rect->bottom + insets.bottom);
   return TRUE;
 }

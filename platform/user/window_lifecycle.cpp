@@ -21,8 +21,8 @@ void ChooseDefaultPlace(DWORD style, std::int16_t& x, std::int16_t& y, std::int1
   const int screenHeight = HasBackend() ? CurrentBackend().ScreenHeight() : 480;
   if (x == CW_USEDEFAULT) {
     if (overlapped) {
-      x = Narrow(24 + 24 * (cascade % 8));
-      y = Narrow(24 + 24 * (cascade % 8));
+      x = Wrap16(24 + 24 * (cascade % 8));
+      y = Wrap16(24 + 24 * (cascade % 8));
       ++cascade;
     } else {
       x = 0;
@@ -30,8 +30,8 @@ void ChooseDefaultPlace(DWORD style, std::int16_t& x, std::int16_t& y, std::int1
     }
   }
   if (width == CW_USEDEFAULT) {
-    width = overlapped ? Narrow(screenWidth * 3 / 4) : 0;
-    height = overlapped ? Narrow(screenHeight * 3 / 4) : 0;
+    width = overlapped ? Wrap16(screenWidth * 3 / 4) : 0;
+    height = overlapped ? Wrap16(screenHeight * 3 / 4) : 0;
   }
 }
 
@@ -87,7 +87,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   window.style = style & ~WS_VISIBLE;
   window.exStyle = exStyle;
   window.instance = instance;
-  window.rect = RECT{x, y, Narrow(x + std::max<int>(width, 0)), Narrow(y + std::max<int>(height, 0))};
+  window.rect = RECT{x, y, Wrap16(x + std::max<int>(width, 0)), Wrap16(y + std::max<int>(height, 0))};
   window.extra.assign(static_cast<std::size_t>(std::max<int>(windowClass->info.cbWndExtra, 0)), 0);
   if (child) {
     window.parent = parent;

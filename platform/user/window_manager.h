@@ -82,10 +82,6 @@ inline bool PassesWindowFilter(HWND window, HWND filter) {
 
 // ---- Geometry ----------------------------------------------------------------------
 
-// A coordinate back in 16 bits, wrapping modulo 65536 as the old
-// coordinates did.
-inline std::int16_t Narrow(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF)); }
-
 // How far the client area lies inside the window rectangle on each side,
 // from the frame and caption that the style gives.
 RECT NonClientInsets(DWORD style, DWORD exStyle);
