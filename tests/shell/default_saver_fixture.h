@@ -14,7 +14,6 @@
 #include "password/unlock_prompt.h"
 #include "platform/kernel/calendar_clock.h"
 #include "platform/kernel/module_resources.h"
-#include "platform/user/input_grab.h"
 #include "platform/user/user.h"
 #include "shell/default_saver_proc.h"
 #include "shell/program_state.h"
@@ -34,7 +33,6 @@ class SaverTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     platform::SetCalendarClockForTesting(kSceneClock);
-    platform::user::SetInputGrab(0, false);
     instanceHandle = platform::kProgramInstance;
     LoadSectionName();
     LoadSaverStrings();
@@ -47,7 +45,6 @@ class SaverTest : public HeadlessTest {
 
   void TearDown() override {
     ForgetProbes();
-    platform::user::SetInputGrab(0, false);
     platform::SetCalendarClockForTesting(std::nullopt);
     HeadlessTest::TearDown();
   }
