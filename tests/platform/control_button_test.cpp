@@ -1,8 +1,10 @@
 // BUTTON: clicks with the mouse and Space, auto check boxes and auto radio
 // buttons changing state before their command arrives, group exclusion,
-// and the default button's border.
+// the default button's border, and the round radio button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -162,6 +164,97 @@ TEST_F(ButtonControl, SetStateDrawsThePushedLook) {
   EXPECT_EQ(bevel(), RGB(255, 255, 255));
   EXPECT_TRUE(CommandIds().empty());  // the look alone sends nothing
   DestroyWindow(dialog);
+}
+
+// A radio button's circle as letters, one string a row, read through its own
+// DC: g the shadow grey, W white, # black, . the face grey.  Only the part
+// left of where its label could start is read.
+std::vector<std::string> RadioPicture(HWND button) {
+  UpdateWindow(button);
+  const HDC dc = GetDC(button);
+  std::vector<std::string> rows;
+  for (int y = 0; y < 16; ++y) {
+    std::string row;
+    for (int x = 0; x < 13; ++x) {
+      const COLORREF pixel = GetPixel(dc, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+      row += pixel == RGB(128, 128, 128) ? 'g' : pixel == RGB(255, 255, 255) ? 'W' : pixel == RGB(0, 0, 0) ? '#'
+             : pixel == RGB(192, 192, 192)                                    ? '.'
+                                                                              : '?';
+    }
+    rows.push_back(row);
+  }
+  ReleaseDC(button, dc);
+  return rows;
+}
+
+// Whether pixel x, y of the 12 x 12 circle lies within its inner ring.
+bool InsideTheRing(int x, int y) { return (x - 5.5) * (x - 5.5) + (y - 5.5) * (y - 5.5) < 3.5 * 3.5; }
+
+TEST_F(ButtonControl, RadioButtonsAreRoundWithATwoToneRingAndARoundDot) {
+  const HWND owner = dialog_test::MakeOwner();
+  ASSERT_NE(owner, 0);
+  struct Case {
+    bool checked, enabled;
+  };
+  for (const Case c : {Case{false, true}, Case{true, true}, Case{true, false}}) {
+    SCOPED_TRACE(testing::Message() << "checked " << c.checked << " enabled " << c.enabled);
+    const HWND button = CreateWindow("BUTTON", "Medium", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 10, 10, 60, 16,
+                                     owner, static_cast<HMENU>(5), platform::kProgramInstance, nullptr);
+    ASSERT_NE(button, 0);
+    SendMessage(button, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    EnableWindow(button, c.enabled);
+    const std::vector<std::string> rows = RadioPicture(button);
+    std::string picture;
+    for (const std::string& row : rows) picture += row + "\n";
+    SCOPED_TRACE(picture);
+    // A 12 x 12 circle, centred in height: rows 2 to 13, columns 0 to 11.
+    int top = 16, bottom = -1, left = 13, right = -1;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 13; ++x)
+        if (rows[y][x] != '.') top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x),
+                               right = std::max(right, x);
+    ASSERT_EQ(top, 2);
+    ASSERT_EQ(bottom, 13);
+    ASSERT_EQ(left, 0);
+    ASSERT_EQ(right, 11);
+    auto at = [&](int x, int y) { return rows[2 + y][x]; };
+    for (int y = 0; y < 12; ++y) {
+      // Round: each row as wide as the column of the same index, and
+      // centred; the outline grey above the rising diagonal and white below
+      // it, never the black of the inner ring.
+      int first = 12, last = -1, firstDown = 12;
+      for (int x = 0; x < 12; ++x) {
+        if (at(x, y) != '.') first = std::min(first, x), last = std::max(last, x);
+        if (at(y, x) != '.') firstDown = std::min(firstDown, x);
+      }
+      EXPECT_EQ(first, 11 - last) << "row " << y;
+      EXPECT_EQ(first, firstDown) << "row " << y;
+      EXPECT_EQ(at(first, y), first + y < 11 ? 'g' : 'W') << "row " << y;
+      EXPECT_EQ(at(last, y), last + y < 11 ? 'g' : 'W') << "row " << y;
+      if (y >= 4 && y < 8) {
+        EXPECT_EQ(at(1, y), '#') << "the inner ring, row " << y;
+      }
+      for (int x = 0; x < 12; ++x) {
+        // Mirrored in the falling diagonal; across the rising one the grey
+        // and white of the ring change places.
+        EXPECT_EQ(at(x, y), at(y, x)) << x << ", " << y;
+        if (at(x, y) == 'g' && !InsideTheRing(x, y)) {
+          EXPECT_EQ(at(11 - y, 11 - x), 'W') << x << ", " << y;
+        }
+      }
+    }
+    // Inside the inner ring: white (the face when disabled), and the dot of
+    // twelve pixels round the centre in black (grey when disabled).
+    const char inside = c.enabled ? 'W' : '.';
+    const char ink = c.enabled ? '#' : 'g';
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) {
+        if (!InsideTheRing(x, y)) continue;
+        const bool inDot = x >= 4 && x < 8 && y >= 4 && y < 8 && !((x == 4 || x == 7) && (y == 4 || y == 7));
+        EXPECT_EQ(at(x, y), c.checked && inDot ? ink : inside) << x << ", " << y;
+      }
+    DestroyWindow(button);
+  }
 }
 
 // Run on its own (as ctest runs every test), this test makes the process's

@@ -6,7 +6,6 @@
 #include "platform/user/controls/button_paint.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/user/controls/controls.h"
 
@@ -32,18 +31,51 @@ void FocusAroundText(HDC dc, const RECT& textBox, const RECT& client) {
   DottedRect(dc, mark);
 }
 
-// Where the box of a check box or radio button lies: on the left, or on the
-// right with BS_LEFTTEXT, centred in height.
-RECT CheckBoxOf(const RECT& client, const ButtonLook& look) {
-  const int left = look.leftText ? client.right - kCheckSize : client.left;
-  const int top = client.top + (client.bottom - client.top - kCheckSize) / 2;
-  return Rect(left, top, left + kCheckSize, top + kCheckSize);
+// Where the `size`-pixel box of a check box or radio button lies: on the
+// left, or on the right with BS_LEFTTEXT, centred in height.
+RECT CheckBoxOf(const RECT& client, const ButtonLook& look, int size) {
+  const int left = look.leftText ? client.right - size : client.left;
+  const int top = client.top + (client.bottom - client.top - size) / 2;
+  return Rect(left, top, left + size, top + size);
 }
 
-// The text beside the box of a check box or radio button.
-void PaintLabel(HDC dc, const RECT& client, const RECT& box, const ButtonLook& look) {
-  const RECT area = look.leftText ? Rect(client.left, client.top, box.left - kCheckGap, client.bottom)
-                                  : Rect(box.right + kCheckGap, client.top, client.right, client.bottom);
+// The radio button's circle, pixel by pixel, so that it is the same round
+// shape at every scale: the outer ring grey above and to the left and white
+// below and to the right, the inner ring black and face grey, the inside
+// white, and the dot.
+constexpr const char* kRadioPixels[kRadioSize] = {
+    "....gggg....",  //
+    "..ggddddgg..",  //
+    ".gddwwwwdfW.",  //
+    ".gdwwwwwwfW.",  //
+    "gdwwwwwwwwfW",  //
+    "gdwwwwwwwwfW",  //
+    "gdwwwwwwwwfW",  //
+    "gdwwwwwwwwfW",  //
+    ".gdwwwwwwfW.",  //
+    ".gffwwwwffW.",  //
+    "..WWffffWW..",  //
+    "....WWWW....",  //
+};
+constexpr const char* kRadioDot[4] = {".##.", "####", "####", ".##."};
+constexpr int kRadioDotAt = 4;
+
+COLORREF RadioPixel(char kind, bool enabled) {
+  switch (kind) {
+    case 'g': return kShadowColour;
+    case 'W': return kLightColour;
+    case 'd': return kDarkColour;
+    case 'f': return kFaceColour;
+    default: return enabled ? kWindowColour : kFaceColour;
+  }
+}
+
+// The text beside the box of a check box or radio button.  It starts at the same place for both kinds, so that the radio
+// circle, a pixel wider than the check box, takes nothing from the text.
+void PaintLabel(HDC dc, const RECT& client, const ButtonLook& look) {
+  const int offset = kCheckSize + kCheckGap;
+  const RECT area = look.leftText ? Rect(client.left, client.top, client.right - offset, client.bottom)
+                                  : Rect(client.left + offset, client.top, client.right, client.bottom);
   const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
   DrawControlText(dc, look.text, area, format, look.enabled);
   if (look.focused && look.text[0] != '\0') FocusAroundText(dc, TextBox(dc, look.text, area, format), client);
@@ -80,7 +112,7 @@ void PaintPushButton(HDC dc, const RECT& client, const ButtonLook& look) {
 
 void PaintCheckBox(HDC dc, const RECT& client, const ButtonLook& look) {
   FillSolid(dc, client.left, client.top, client.right, client.bottom, kFaceColour);
-  const RECT box = CheckBoxOf(client, look);
+  const RECT box = CheckBoxOf(client, look, kCheckSize);
   FrameEdges(dc, box, kShadowColour, kLightColour);
   FrameEdges(dc, Rect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), kDarkColour, kFaceColour);
   FillSolid(dc, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2, look.enabled ? kWindowColour : kFaceColour);
@@ -92,26 +124,28 @@ void PaintCheckBox(HDC dc, const RECT& client, const ButtonLook& look) {
       for (int x = 0; x < 7; ++x)
         if (kMark[y][x] == '#') FillSolid(dc, box.left + 2 + x, box.top + 2 + y, box.left + 3 + x, box.top + 3 + y, ink);
   }
-  PaintLabel(dc, client, box, look);
+  PaintLabel(dc, client, look);
 }
 
 void PaintRadioButton(HDC dc, const RECT& client, const ButtonLook& look) {
   FillSolid(dc, client.left, client.top, client.right, client.bottom, kFaceColour);
-  const RECT box = CheckBoxOf(client, look);
-  const double centre = kCheckSize / 2.0;
-  for (int y = 0; y < kCheckSize; ++y)
-    for (int x = 0; x < kCheckSize; ++x) {
-      const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
-      const double distance = std::sqrt(dx * dx + dy * dy);
-      COLORREF colour;
-      if (distance > centre) continue;
-      if (distance > centre - 1.0) colour = dx + dy < 0 ? kShadowColour : kLightColour;
-      else if (distance > centre - 2.0) colour = dx + dy < 0 ? kDarkColour : kFaceColour;
-      else colour = look.enabled ? kWindowColour : kFaceColour;
-      if (look.check != BST_UNCHECKED && distance <= 1.9) colour = look.enabled ? kDarkColour : kShadowColour;
-      SetPixel(dc, static_cast<std::int16_t>(box.left + x), static_cast<std::int16_t>(box.top + y), colour);
+  const RECT box = CheckBoxOf(client, look, kRadioSize);
+  for (int y = 0; y < kRadioSize; ++y)
+    for (int x = 0; x < kRadioSize; ++x) {
+      const char kind = kRadioPixels[y][x];
+      if (kind == '.') continue;
+      FillSolid(dc, box.left + x, box.top + y, box.left + x + 1, box.top + y + 1, RadioPixel(kind, look.enabled));
     }
-  PaintLabel(dc, client, box, look);
+  if (look.check != BST_UNCHECKED) {
+    const COLORREF ink = look.enabled ? kDarkColour : kShadowColour;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        if (kRadioDot[y][x] == '#') {
+          const int left = box.left + kRadioDotAt + x, top = box.top + kRadioDotAt + y;
+          FillSolid(dc, left, top, left + 1, top + 1, ink);
+        }
+  }
+  PaintLabel(dc, client, look);
 }
 
 // A group box draws only its frame and caption: the controls inside it are

@@ -24,8 +24,10 @@ struct ButtonLook {
   bool leftText;      // BS_LEFTTEXT: the box on the right
 };
 
-// The side of the check box and radio circle, and the gap before the text.
+// The side of the check box and of the radio circle, and the gap before the
+// text.
 inline constexpr int kCheckSize = 11;
+inline constexpr int kRadioSize = 12;
 inline constexpr int kCheckGap = 2;
 
 void PaintPushButton(HDC dc, const RECT& client, const ButtonLook& look);
