@@ -91,6 +91,66 @@ TEST_F(ScrollBarControl, HoldingAnArrowRepeatsUntilRelease) {
   EXPECT_EQ(Codes(), expected);
 }
 
+TEST_F(ScrollBarControl, HoldingTheTrackRepeatsUntilTheThumbReachesThePointer) {
+  struct Case {
+    std::int16_t start;
+    int numerator, denominator;  // where in the bar the pointer is held
+    std::int16_t step;           // what the parent does with each page code
+  };
+  const Case cases[] = {{0, 1, 2, 100}, {1000, 1, 2, -100}, {0, 3, 4, 100}, {1000, 1, 4, -100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " held at " << c.numerator << "/" << c.denominator);
+    dialog_test::ResetRecorder();
+    Rec().onInit = [c](HWND dialog, HWND) {
+      SetScrollRange(GetDlgItem(dialog, kBar), SB_CTL, 0, 1000, FALSE);
+      SetScrollPos(GetDlgItem(dialog, kBar), SB_CTL, c.start, TRUE);
+      return TRUE;
+    };
+    // The parent moves the bar by a page for each page code, as a program does.
+    Rec().onScroll = [c](HWND, const dialog_test::Scroll& scroll) {
+      if (scroll.code == SB_PAGEUP || scroll.code == SB_PAGEDOWN)
+        SetScrollPos(scroll.bar, SB_CTL, static_cast<std::int16_t>(scroll.barAtTime + c.step), TRUE);
+    };
+    int pointer = 0, width = 0, arrow = 0;
+    Probe(20, [&] {
+      const HWND dialog = GetActiveWindow();
+      RECT rect{};
+      GetWindowRect(GetDlgItem(dialog, kBar), &rect);
+      width = rect.right - rect.left;
+      arrow = rect.bottom - rect.top;
+      pointer = width * c.numerator / c.denominator;
+      const POINT at = OnBar(dialog, pointer);
+      Headless().ButtonDown(at.x, at.y, 0, 5);
+      Headless().ButtonUp(at.x, at.y, 0, 5 + 3000);  // time for thirty repeats
+    });
+    Probe(3100, [] { EndDialog(GetActiveWindow(), 1); });
+    EXPECT_EQ(RunDialog(2003, 0), 1);
+    // Where the thumb of a position lies, and the first position on the way
+    // whose thumb covers the pointer: there the repeat must stop.
+    auto thumbLeft = [&](int position) { return arrow + position * (width - 3 * arrow) / 1000; };
+    int expected = c.start, pages = 0;
+    while (pages < 10 && !(thumbLeft(expected) <= pointer && pointer < thumbLeft(expected) + arrow))
+      expected += c.step, ++pages;
+    ASSERT_GT(pages, 1);
+    ASSERT_LT(pages, 10);
+    const WPARAM page = c.step > 0 ? SB_PAGEDOWN : SB_PAGEUP;
+    std::vector<WPARAM> codes(static_cast<std::size_t>(pages), page);
+    codes.push_back(SB_ENDSCROLL);
+    EXPECT_EQ(Codes(), codes);
+    EXPECT_EQ(Rec().scrolls.back().barAtTime, expected);
+  }
+}
+
+TEST_F(ScrollBarControl, HoldingTheTrackOfABarNobodyMovesRepeatsUntilRelease) {
+  Run([this](HWND dialog) {
+    const POINT at = OnBar(dialog, 30);
+    Headless().ButtonDown(at.x, at.y, 0, 5);
+    Headless().ButtonUp(at.x, at.y, 0, 5 + 400 + 3 * 100 + 50);
+  });
+  const std::vector<WPARAM> expected{SB_PAGEUP, SB_PAGEUP, SB_PAGEUP, SB_PAGEUP, SB_PAGEUP, SB_ENDSCROLL};
+  EXPECT_EQ(Codes(), expected);
+}
+
 TEST_F(ScrollBarControl, ThumbDragTracksThenReportsTheFinalPosition) {
   Run([this](HWND dialog) {
     RECT rect{};

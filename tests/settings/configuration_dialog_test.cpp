@@ -227,6 +227,28 @@ TEST_F(ConfigurationDialogTest, KeysOnAFocusedCountBarStepItAndOkSavesWhereItSta
   EXPECT_EQ(ValueIn(Ini(), "Jack-O-Lanterns"), "140") << Ini();
 }
 
+TEST_F(ConfigurationDialogTest, HoldingTheMouseInACountTrackPagesUntilTheThumbReachesThePointer) {
+  WriteIni(Section("Jack-O-Lanterns=20\r\n"));
+  RunDialog([this](HWND dialog) {
+    const HWND bar = GetDlgItem(dialog, 1008);
+    const POINT middle = CentreOf(bar);
+    Headless().ButtonDown(middle.x, middle.y, 0, 5);
+    Headless().ButtonUp(middle.x, middle.y, 0, 5 + 5000);  // long enough to page from one end to the other
+    Probe(5100, [this, dialog, bar, middle] {
+      // The thumb is a square as high as the bar; it stopped under the pointer.
+      RECT rect{};
+      GetWindowRect(bar, &rect);
+      const int arrow = rect.bottom - rect.top, width = rect.right - rect.left;
+      const int thumbLeft = rect.left + arrow + Position(dialog, 1008) * (width - 3 * arrow) / 1000;
+      EXPECT_LE(thumbLeft, middle.x);
+      EXPECT_GT(thumbLeft + arrow, middle.x);
+      EXPECT_EQ(Position(dialog, 1008), 520);  // 20 and five pages of 100
+      Headless().PressKey(VK_RETURN, {}, 5);
+    });
+  });
+  EXPECT_EQ(ValueIn(Ini(), "Jack-O-Lanterns"), "520") << Ini();
+}
+
 TEST_F(ConfigurationDialogTest, ValuesBeyondABarShowAtTheNearerEndAndAreSavedThatWay) {
   struct Case {
     const char* key;

@@ -22,6 +22,7 @@ struct ScrollBarState {
   std::int16_t position = 0;
   BarPart pressed = BarPart::None;  // the part held down with the mouse
   bool pressedInside = false;       // the pointer is still over it
+  int pressedX = 0;                 // where the pointer is while a part is held
   bool dragging = false;
   int dragLeft = 0;                 // where the dragged thumb is drawn
   bool focused = false;

@@ -1,6 +1,7 @@
 // SCROLLBAR: a horizontal scroll bar control.  It only reports: arrows send
 // SB_LINEUP / SB_LINEDOWN, the track SB_PAGEUP / SB_PAGEDOWN (repeating
-// while held), the thumb SB_THUMBTRACK while dragged and SB_THUMBPOSITION
+// while held, until the thumb moved by the parent reaches the pointer), the
+// thumb SB_THUMBTRACK while dragged and SB_THUMBPOSITION
 // where it is let go, and every scroll ends with SB_ENDSCROLL.  The bar
 // never moves by itself: only SetScrollPos moves it, and a thumb let go
 // without one snaps back.  The position word of WM_HSCROLL is the thumb's
@@ -111,20 +112,31 @@ void OnButtonDown(HWND bar, LPARAM lParam) {
   ScrollBarState& state = States()[bar];
   state.pressed = part;
   state.pressedInside = true;
+  state.pressedX = x;
   SetCapture(bar);
   Redraw(bar);
   Report(bar, CodeOf(part), 0);
   SetTimer(bar, kRepeatTimer, kFirstRepeatMs, nullptr);
 }
 
-void OnMouseMove(HWND bar, LPARAM lParam) {
+// Whether the held part is still under the pointer.  The thumb moves under
+// a still pointer too: once it reaches the pointer, the page area held is no
+// longer there and the repeat stops.
+void UpdatePressedInside(HWND bar) {
   ScrollBarState& state = States()[bar];
   if (state.pressed == BarPart::None) return;
-  const bool inside = PartAt(Geometry(bar), static_cast<std::int16_t>(LOWORD(lParam))) == state.pressed;
+  const bool inside = PartAt(Geometry(bar), state.pressedX) == state.pressed;
   if (inside != state.pressedInside) {
     state.pressedInside = inside;
     Redraw(bar);
   }
+}
+
+void OnMouseMove(HWND bar, LPARAM lParam) {
+  ScrollBarState& state = States()[bar];
+  if (state.pressed == BarPart::None) return;
+  state.pressedX = static_cast<std::int16_t>(LOWORD(lParam));
+  UpdatePressedInside(bar);
 }
 
 void OnRepeat(HWND bar) {
@@ -134,6 +146,7 @@ void OnRepeat(HWND bar) {
     return;
   }
   SetTimer(bar, kRepeatTimer, kRepeatMs, nullptr);
+  UpdatePressedInside(bar);
   if (state.pressedInside) Report(bar, CodeOf(state.pressed), 0);
 }
 
@@ -176,6 +189,7 @@ LRESULT OnSetPosition(HWND bar, std::int16_t position, bool redraw) {
   const std::int16_t previous = state.position;
   state.position = std::clamp(position, state.minimum, state.maximum);
   if (redraw && previous != state.position) Redraw(bar);
+  UpdatePressedInside(bar);
   return previous;
 }
 
