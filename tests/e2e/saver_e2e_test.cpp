@@ -14,6 +14,7 @@
 
 #include "password/password_encoding.h"
 #include "program_on_display.h"
+#include "second_client.h"
 #include "xvfb_harness.h"
 
 namespace gourdlight::e2e {
@@ -263,6 +264,43 @@ TEST_F(SaverOnDisplay, ProtectedSaverHoldsKeyboardAndPointerUntilUnlocked) {
   EXPECT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && keyboard && pointer; },
                         kTimeoutMs, 100))
       << "the grab outlived the saver";
+}
+
+// A click must open no gap in the grab: right after clicks of each button
+// another client can take neither the keyboard nor the pointer, and the
+// desktop hotkey it holds as a passive grab never fires.
+TEST_F(SaverOnDisplay, ClicksLeaveTheProtectedSaversGrabWhole) {
+  std::string why;
+  auto other = SecondClient::Connect(*display_, &why);
+  if (!other) GTEST_SKIP() << why;
+  StorePassword();
+  // The clicks land beside the prompt they bring up, not on its buttons.
+  ASSERT_TRUE(MoveMouse(*display_, 5, 5));
+  StartAndWaitForFigures();
+  bool keyboard = true;
+  bool pointer = true;
+  ASSERT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                        kTimeoutMs, 100));
+  ASSERT_TRUE(other->HoldHotkey("F9"));
+  for (int button : {1, 2, 3}) {
+    for (int trial = 0; trial < 3; ++trial) {
+      SecondClient::GrabTries tries;
+      ASSERT_TRUE(other->ClickThenTryToGrab(button, 1200, &tries));
+      EXPECT_EQ(tries.keyboardTaken, 0) << "button " << button << ": keyboard taken " << tries.keyboardTaken
+                                        << " of " << tries.tries << " tries";
+      EXPECT_EQ(tries.pointerTaken, 0) << "button " << button << ": pointer taken " << tries.pointerTaken
+                                       << " of " << tries.tries << " tries";
+    }
+    for (int delayMs : {50, 400}) {
+      bool fired = true;
+      ASSERT_TRUE(other->ClickThenPressHotkey(button, delayMs, &fired));
+      EXPECT_FALSE(fired) << "the hotkey fired " << delayMs << " ms after a click of button " << button;
+    }
+  }
+  EXPECT_TRUE(saver_->Running());
+  SettleWithoutDialog();
+  UnlockWithPassword();
+  ExpectExitWithZero();
 }
 
 TEST_F(SaverOnDisplay, UnprotectedSaverLeavesTheKeyboardFree) {

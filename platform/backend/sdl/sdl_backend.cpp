@@ -30,6 +30,10 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
   // is a request to the platform, not the end of the program; a full-screen
   // window must not minimise when it loses the focus, nor let Alt+Tab out of
   // a grab; and the desktop's own blanking and power saving stay allowed.
+  // SDL must not capture the mouse around a click: its capture is a pointer
+  // grab of its own, and letting go of it after the button comes up ends
+  // the saver's keyboard and pointer grab too, until it is taken again.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

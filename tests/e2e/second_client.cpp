@@ -1,0 +1,126 @@
+// The XTEST library is opened at run time: xdotool already brings it, and
+// its development header is not needed for two functions.
+#include "second_client.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <thread>
+
+namespace gourdlight::e2e {
+namespace {
+
+using FakeButton = int (*)(Display*, unsigned int, Bool, unsigned long);
+using FakeKey = int (*)(Display*, unsigned int, Bool, unsigned long);
+
+// A probe that could grab lets go at once, and waits this long between
+// two tries so that it does not flood the server.
+constexpr auto kTryStep = std::chrono::milliseconds(2);
+constexpr auto kDeliveryMs = std::chrono::milliseconds(300);
+
+Display* Connection(void* display) { return static_cast<Display*>(display); }
+
+template <typename Function>
+Function Symbol(void* library, const char* name) {
+  return reinterpret_cast<Function>(dlsym(library, name));
+}
+
+}  // namespace
+
+std::unique_ptr<SecondClient> SecondClient::Connect(const XDisplay& display, std::string* whyNot) {
+  void* xtest = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (xtest == nullptr || Symbol<FakeButton>(xtest, "XTestFakeButtonEvent") == nullptr) {
+    *whyNot = "no XTEST library (libXtst.so.6)";
+    if (xtest != nullptr) dlclose(xtest);
+    return nullptr;
+  }
+  Display* x = XOpenDisplay(display.Name().c_str());
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (x == nullptr || !XQueryExtension(x, "XTEST", &major, &event, &error)) {
+    *whyNot = x == nullptr ? "cannot open " + display.Name() : "the X server has no XTEST extension";
+    if (x != nullptr) XCloseDisplay(x);
+    dlclose(xtest);
+    return nullptr;
+  }
+  (void)minor;
+  std::unique_ptr<SecondClient> client(new SecondClient());
+  client->display_ = x;
+  client->xtest_ = xtest;
+  return client;
+}
+
+SecondClient::~SecondClient() {
+  Display* x = Connection(display_);
+  if (hotkey_ != 0) XUngrabKey(x, static_cast<int>(hotkey_), AnyModifier, DefaultRootWindow(x));
+  XCloseDisplay(x);
+  dlclose(xtest_);
+}
+
+bool SecondClient::FakeClick(int button) {
+  Display* x = Connection(display_);
+  const auto fake = Symbol<FakeButton>(xtest_, "XTestFakeButtonEvent");
+  const bool sent = fake(x, static_cast<unsigned int>(button), True, CurrentTime) != 0 &&
+                    fake(x, static_cast<unsigned int>(button), False, CurrentTime) != 0;
+  XSync(x, False);
+  return sent;
+}
+
+bool SecondClient::ClickThenTryToGrab(int button, int forMs, GrabTries* result) {
+  *result = GrabTries{};
+  if (!FakeClick(button)) return false;
+  Display* x = Connection(display_);
+  const Window root = DefaultRootWindow(x);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(forMs);
+  while (std::chrono::steady_clock::now() < end) {
+    ++result->tries;
+    if (XGrabKeyboard(x, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess) {
+      ++result->keyboardTaken;
+      XUngrabKeyboard(x, CurrentTime);
+    }
+    if (XGrabPointer(x, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+        GrabSuccess) {
+      ++result->pointerTaken;
+      XUngrabPointer(x, CurrentTime);
+    }
+    XSync(x, False);
+    std::this_thread::sleep_for(kTryStep);
+  }
+  return true;
+}
+
+bool SecondClient::HoldHotkey(const std::string& keysymName) {
+  Display* x = Connection(display_);
+  const KeySym keysym = XStringToKeysym(keysymName.c_str());
+  const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(x, keysym);
+  if (code == 0) return false;
+  XGrabKey(x, code, AnyModifier, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync);
+  XSync(x, False);
+  hotkey_ = code;
+  return true;
+}
+
+bool SecondClient::ClickThenPressHotkey(int button, int delayMs, bool* fired) {
+  *fired = false;
+  if (hotkey_ == 0 || !FakeClick(button)) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+  Display* x = Connection(display_);
+  const auto fake = Symbol<FakeKey>(xtest_, "XTestFakeKeyEvent");
+  if (fake(x, hotkey_, True, CurrentTime) == 0 || fake(x, hotkey_, False, CurrentTime) == 0) return false;
+  XSync(x, False);
+  // The press comes to this client only when its passive grab fired, and
+  // the server may deliver a faked press a little after the request.
+  const auto end = std::chrono::steady_clock::now() + kDeliveryMs;
+  while (!*fired && std::chrono::steady_clock::now() < end) {
+    while (XPending(x) > 0) {
+      XEvent event;
+      XNextEvent(x, &event);
+      if (event.type == KeyPress && event.xkey.keycode == hotkey_) *fired = true;
+    }
+    std::this_thread::sleep_for(kTryStep);
+  }
+  return true;
+}
+
+}  // namespace gourdlight::e2e

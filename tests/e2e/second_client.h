@@ -1,0 +1,50 @@
+// Another program on the same X display, as a protected saver must meet
+// it: one that clicks and then tries to take the keyboard and the pointer,
+// or one that holds a desktop hotkey as a passive key grab.  Its clicks and
+// key presses go through the XTEST extension on its own connection, so a
+// probe starts the moment the server has taken the click.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "xvfb_harness.h"
+
+namespace gourdlight::e2e {
+
+class SecondClient {
+ public:
+  // Null, with the reason in `whyNot`, when the display or the XTEST
+  // library cannot be had.
+  static std::unique_ptr<SecondClient> Connect(const XDisplay& display, std::string* whyNot);
+  ~SecondClient();
+  SecondClient(const SecondClient&) = delete;
+  SecondClient& operator=(const SecondClient&) = delete;
+
+  struct GrabTries {
+    int tries = 0;
+    int keyboardTaken = 0;
+    int pointerTaken = 0;
+  };
+  // Presses and releases `button` (1 left, 2 middle, 3 right) where the
+  // pointer is, then for `forMs` keeps trying to grab the keyboard and the
+  // pointer, letting go at once of what it got.
+  bool ClickThenTryToGrab(int button, int forMs, GrabTries* result);
+
+  // Holds a passive grab of the key `keysymName` ("F9") on the root window,
+  // with any modifiers, as a desktop hotkey is held.
+  bool HoldHotkey(const std::string& keysymName);
+  // Clicks `button`, waits `delayMs`, presses and releases the hotkey, and
+  // tells whether the press reached this client through its passive grab.
+  bool ClickThenPressHotkey(int button, int delayMs, bool* fired);
+
+ private:
+  SecondClient() = default;
+  bool FakeClick(int button);
+
+  void* display_ = nullptr;
+  void* xtest_ = nullptr;
+  unsigned int hotkey_ = 0;
+};
+
+}  // namespace gourdlight::e2e
