@@ -76,18 +76,27 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
 // ---- Displays ------------------------------------------------------------------
 
 std::unique_ptr<XDisplay> XDisplay::Shared(std::string* whyNot) {
-  const char* current = std::getenv("DISPLAY");
-  if (current == nullptr || current[0] == '\0') return StartPrivate(1024, 768, whyNot);
+  const char* chosen = std::getenv("GOURDLIGHT_TEST_DISPLAY");
+  if (chosen == nullptr || chosen[0] == '\0') return StartPrivate(1024, 768, whyNot);
   std::unique_ptr<XDisplay> display(new XDisplay());
-  display->name_ = current;
+  display->name_ = chosen;
   if (!display->ReadSize()) {
-    if (whyNot != nullptr) *whyNot = "cannot open DISPLAY=" + display->name_;
+    if (whyNot != nullptr) *whyNot = "cannot open GOURDLIGHT_TEST_DISPLAY=" + display->name_;
     return nullptr;
   }
   return display;
 }
 
+std::string XDisplay::WindowManager() {
+  const char* name = std::getenv("GOURDLIGHT_TEST_WINDOW_MANAGER");
+  return name != nullptr ? name : "";
+}
+
 std::unique_ptr<XDisplay> XDisplay::StartPrivate(int width, int height, std::string* whyNot) {
+  return StartPrivate({std::to_string(width) + "x" + std::to_string(height)}, whyNot);
+}
+
+std::unique_ptr<XDisplay> XDisplay::StartPrivate(const std::vector<std::string>& screens, std::string* whyNot) {
   if (access("/usr/bin/Xvfb", X_OK) != 0 && std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
     if (whyNot != nullptr) *whyNot = "Xvfb is not installed (apt-get install xvfb)";
     return nullptr;
@@ -97,8 +106,12 @@ std::unique_ptr<XDisplay> XDisplay::StartPrivate(int width, int height, std::str
     if (whyNot != nullptr) *whyNot = "no pipe for Xvfb";
     return nullptr;
   }
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  const std::string fd = std::to_string(numberPipe[1]);
+  std::vector<std::string> arguments{"Xvfb", "-displayfd", std::to_string(numberPipe[1])};
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    arguments.insert(arguments.end(), {"-screen", std::to_string(i), screens[i] + "x24"});
+  }
+  arguments.insert(arguments.end(), {"-nolisten", "tcp", "-noreset"});
+  std::vector<char*> argPointers = PointersTo(arguments);
   const pid_t pid = fork();
   if (pid == 0) {
     close(numberPipe[0]);
@@ -106,8 +119,7 @@ std::unique_ptr<XDisplay> XDisplay::StartPrivate(int width, int height, std::str
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
     setpgid(0, 0);  // a Ctrl+C meant for the tests does not end the server under them
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
+    execvp(argPointers[0], argPointers.data());
     _exit(127);
   }
   close(numberPipe[1]);
@@ -136,13 +148,60 @@ std::unique_ptr<XDisplay> XDisplay::StartPrivate(int width, int height, std::str
     if (whyNot != nullptr) *whyNot = "Xvfb on " + display->name_ + " does not answer";
     return nullptr;
   }
+  const std::string windowManager = WindowManager();
+  if (!windowManager.empty() && !display->StartWindowManager(windowManager)) {
+    if (whyNot != nullptr) *whyNot = windowManager + " did not start on " + display->name_;
+    return nullptr;
+  }
   return display;
 }
 
+// A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the
+// root window once it manages the screen.
+bool XDisplay::StartWindowManager(const std::string& command) {
+  std::vector<std::string> arguments{command};
+  std::vector<std::string> environment = ChildEnvironment({"DISPLAY=" + name_, "SESSION_MANAGER="});
+  std::vector<char*> argPointers = PointersTo(arguments);
+  std::vector<char*> envPointers = PointersTo(environment);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    setpgid(0, 0);
+    execvpe(argPointers[0], argPointers.data(), envPointers.data());
+    _exit(127);
+  }
+  if (pid < 0) return false;
+  windowManagerPid_ = pid;
+  return WaitUntil(
+      [&] {
+        Display* x = OpenDisplay(name_, 200);
+        if (x == nullptr) return false;
+        const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool managed = check != None &&
+                             XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type,
+                                                &format, &count, &after, &data) == Success &&
+                             count == 1;
+        if (data != nullptr) XFree(data);
+        XCloseDisplay(x);
+        return managed;
+      },
+      kServerStartMs, 50);
+}
+
 XDisplay::~XDisplay() {
+  int status;
+  if (windowManagerPid_ > 0) {
+    kill(windowManagerPid_, SIGTERM);
+    waitpid(windowManagerPid_, &status, 0);
+  }
   if (serverPid_ <= 0) return;
   kill(serverPid_, SIGTERM);
-  int status;
   waitpid(serverPid_, &status, 0);
 }
 

@@ -13,12 +13,16 @@
 //   int code = -1;
 //   ASSERT_TRUE(saver->WaitForExit(10000, &code));
 //
-// The shared display is $DISPLAY when it is set (scripts/test starts one for
-// the whole run), else a private Xvfb of 1024x768x24 started on a free
-// display number and stopped with the XDisplay.  A test that must kill its
-// display asks for a private one.  With no window manager on a bare Xvfb,
-// focus follows the pointer: SendKeys and TypeText give the window the
-// focus first.  Every wait has a timeout and every failure returns false or
+// The shared display is the one $GOURDLIGHT_TEST_DISPLAY names when it is
+// set (scripts/test starts one for the whole run), else a private Xvfb of
+// 1024x768x24 started on a free display number and stopped with the
+// XDisplay; $DISPLAY is never used, so the tests leave the desktop they were
+// started from alone.  A test that must kill its display, or needs more
+// than one screen, asks for a private one.  When
+// $GOURDLIGHT_TEST_WINDOW_MANAGER names a window manager (openbox), every
+// private display gets one, as the shared one then has.  With no window
+// manager on a bare Xvfb, focus follows the pointer: SendKeys and TypeText
+// give the window the focus first.  Every wait has a timeout and every failure returns false or
 // an empty result, so a test reports what went wrong instead of hanging.
 #pragma once
 
@@ -34,11 +38,15 @@ namespace gourdlight::e2e {
 
 class XDisplay {
  public:
-  // $DISPLAY when set, else a private Xvfb.  Null, with the reason in
-  // `whyNot`, when neither can be had (no Xvfb installed).
+  // $GOURDLIGHT_TEST_DISPLAY when set, else a private Xvfb.  Null, with the
+  // reason in `whyNot`, when neither can be had (no Xvfb installed).
   static std::unique_ptr<XDisplay> Shared(std::string* whyNot);
   // Always a new Xvfb of width x height x 24 on a free display number.
   static std::unique_ptr<XDisplay> StartPrivate(int width, int height, std::string* whyNot);
+  // The same with one X screen of each size ("1280x1024", "1920x1080").
+  static std::unique_ptr<XDisplay> StartPrivate(const std::vector<std::string>& screens, std::string* whyNot);
+  // The window manager the tests run under ("openbox"), or "" on bare Xvfb.
+  static std::string WindowManager();
 
   ~XDisplay();
   XDisplay(const XDisplay&) = delete;
@@ -56,10 +64,13 @@ class XDisplay {
   XDisplay() = default;
   bool ReadSize();
 
+  bool StartWindowManager(const std::string& command);
+
   std::string name_;
   int width_ = 0;
   int height_ = 0;
   pid_t serverPid_ = -1;
+  pid_t windowManagerPid_ = -1;
 };
 
 // A program run on a display with its output captured.
