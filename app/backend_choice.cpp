@@ -48,6 +48,20 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
   return {};
 }
 
+std::string ApplyTargetOptions(const ProgramOptions& program, BackendOptions& options) {
+  options.target = program.target;
+  options.showFps = program.showFps;
+  if (options.target.kind == HackTarget::Kind::None) return {};
+  if (options.headless) return "--root, --window-id and --window draw on a display, not with --headless";
+  if (options.target.kind != HackTarget::Kind::Root || !HasEnvironment("XSCREENSAVER_WINDOW")) return {};
+  const char* named = std::getenv("XSCREENSAVER_WINDOW");
+  if (!ParseWindowId(named, options.target.windowId)) {
+    return "XSCREENSAVER_WINDOW is not a window id: \"" + std::string(named) + "\"";
+  }
+  options.target.kind = HackTarget::Kind::WindowId;
+  return {};
+}
+
 std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options) {
   if (options.headless) return std::make_unique<platform::HeadlessBackend>();
   if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY") && !HasEnvironment("SDL_VIDEODRIVER")) {
@@ -56,6 +70,14 @@ std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options) 
   }
   platform::SdlBackendOptions sdlOptions;
   sdlOptions.scale = options.scale;
+  sdlOptions.showFps = options.showFps;
+  switch (options.target.kind) {
+    case HackTarget::Kind::None: sdlOptions.target = platform::SdlTarget::Desktop; break;
+    case HackTarget::Kind::Root: sdlOptions.target = platform::SdlTarget::RootWindow; break;
+    case HackTarget::Kind::WindowId: sdlOptions.target = platform::SdlTarget::ForeignWindow; break;
+    case HackTarget::Kind::OwnWindow: sdlOptions.target = platform::SdlTarget::OwnWindow; break;
+  }
+  sdlOptions.windowId = options.target.windowId;
   std::string error;
   std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(sdlOptions, &error);
   if (!backend) {

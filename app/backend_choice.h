@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/options.h"
 #include "platform/backend/backend.h"
 
 namespace gourdlight::app {
@@ -24,6 +25,8 @@ namespace gourdlight::app {
 struct BackendOptions {
   bool headless = false;
   int scale = 0;  // 0: automatic
+  HackTarget target;     // where the saver draws; Root already resolved (below)
+  bool showFps = false;  // --fps
 };
 
 inline constexpr int kExitNoBackend = 2;
@@ -37,6 +40,13 @@ int BackendOptionValueCount(std::string_view word);
 // their values, in command-line order).  Returns "" or a one-line error,
 // such as a scale that is not a whole number from 1 to 8.
 std::string ParseBackendOptions(const std::vector<std::string>& arguments, BackendOptions& options);
+
+// Takes the place to draw and --fps from the program's options.  --root
+// becomes the window $XSCREENSAVER_WINDOW names when it is set, as a saver
+// daemon runs its programs; it stays the root window otherwise.  Returns ""
+// or a one-line error (a place to draw with --headless, a malformed
+// $XSCREENSAVER_WINDOW).
+std::string ApplyTargetOptions(const ProgramOptions& program, BackendOptions& options);
 
 // The SDL backend when there is a display, the headless one when asked for;
 // null, after one line on stderr, when there is no display.

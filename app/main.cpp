@@ -2,15 +2,18 @@
 // the saver's one command-line text, the resources, the backend, whether
 // another instance runs, and WinMain, whose result is the exit code.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/backend_choice.h"
 #include "app/instance_lock.h"
 #include "app/options.h"
+#include "app/signal_death.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/user/messages.h"
 #include "resources/program_resources.h"
+#include "settings/settings_store.h"
 #include "shell/win_main.h"
 
 namespace {
@@ -19,18 +22,26 @@ constexpr int kExitBadOption = 2;
 // What WinMain is told when another instance runs: any non-null handle
 // means "there is a previous instance"; this one is never a live module.
 constexpr HINSTANCE kOtherInstance = platform::kProgramInstance + 1;
+// A place to draw given on the command line always runs the saver.
+constexpr const char* kSaverSwitch = "/s";
+
+int BadOption(const std::string& error) {
+  std::fprintf(stderr, "gourdlight: %s (see --help)\n", error.c_str());
+  return kExitBadOption;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace gourdlight::app;
   const ProgramOptions options = ParseOptions(argc, argv);
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "gourdlight: %s (see --help)\n", options.error.c_str());
-    return kExitBadOption;
-  }
+  if (!options.error.empty()) return BadOption(options.error);
   if (options.showHelp) {
     std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.showVersion) {
+    std::printf("%s\n", VersionText().c_str());
     return 0;
   }
   gourdlight::InstallProgramResources();
@@ -45,22 +56,36 @@ int main(int argc, char** argv) {
   }
 
   BackendOptions backendOptions;
-  const std::string backendError = ParseBackendOptions(options.backendOptions, backendOptions);
-  if (!backendError.empty()) {
-    std::fprintf(stderr, "gourdlight: %s (see --help)\n", backendError.c_str());
-    return kExitBadOption;
-  }
+  std::string backendError = ParseBackendOptions(options.backendOptions, backendOptions);
+  if (backendError.empty()) backendError = ApplyTargetOptions(options, backendOptions);
+  if (!backendError.empty()) return BadOption(backendError);
   std::unique_ptr<platform::Backend> backend = ChooseBackend(backendOptions);
   if (!backend) return kExitNoBackend;
   platform::InstallBackend(std::move(backend));
 
-  const InstanceLock lock;
-  const HINSTANCE previous = lock.OtherInstanceRuns() ? kOtherInstance : 0;
-  const std::int16_t exitCode = WinMain(platform::kProgramInstance, previous, options.commandLine.c_str(),
-                                        SW_SHOWNORMAL);
+  // Read by the saver's load only; the configuration dialog shows and
+  // writes what control.ini holds.
+  for (const SettingOverride& setting : options.settingOverrides) OverrideSetting(setting.key.c_str(), setting.text);
+
+  // A saver daemon's program is not an instance in the old sense: the
+  // daemon runs one per screen and one more in its preview, and a saver
+  // started by the user must not be turned away because of them.
+  const bool drawsForDaemon = options.target.kind != HackTarget::Kind::None;
+  std::optional<InstanceLock> lock;
+  if (!drawsForDaemon) lock.emplace();
+  const HINSTANCE previous = lock && lock->OtherInstanceRuns() ? kOtherInstance : 0;
+  const std::string commandLine = drawsForDaemon ? kSaverSwitch : options.commandLine;
+  const std::int16_t exitCode = WinMain(platform::kProgramInstance, previous, commandLine.c_str(), SW_SHOWNORMAL);
   // A signal ends any mode with its own code, so that a terminated
-  // configuration dialog is never reported as one that ran to its end.
-  if (const int terminated = platform::CurrentBackend().TerminationExitCode()) return terminated;
+  // configuration dialog is never reported as one that ran to its end; a
+  // caught signal is raised again once the backend has put the display back.
+  if (const int terminated = platform::CurrentBackend().TerminationExitCode()) {
+    if (const int signo = SignalOfExitCode(terminated)) {
+      platform::InstallBackend(nullptr);
+      DieBySignal(signo);
+    }
+    return terminated;
+  }
   // The exit status holds 8 bits; the saver's codes are 0 and 1.
   return static_cast<std::uint8_t>(exitCode);
 }

@@ -1,32 +1,138 @@
 // Splits the process arguments into the program's own options and the
-// saver's command-line text, and answers --help and --describe.  The saver's
-// text is the remaining arguments joined with single blanks, so "gourdlight
-// /s x" hands "/s x" on and runs the configuration dialog, as the old
-// launcher's rule of comparing the whole text demands.
+// saver's command-line text, and answers --help, --version and --describe.
+// The saver's text is the remaining arguments joined with single blanks, so
+// "gourdlight /s x" hands "/s x" on and runs the configuration dialog, as the
+// old launcher's rule of comparing the whole text demands.
 #include "app/options.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "app/backend_choice.h"
 #include "platform/kernel/module_resources.h"
+#include "settings/settings_store.h"
+
+#ifndef GOURDLIGHT_VERSION
+#error "GOURDLIGHT_VERSION must be the project's version"
+#endif
 
 namespace gourdlight::app {
 namespace {
 
 constexpr WORD kModuleDefinition = 1;
 
+// The settings that can be given for one run, by option name.
+struct SettingOption {
+  std::string_view name;
+  const char* key;
+};
+constexpr SettingOption kSettingOptions[] = {
+    {"refresh-speed", kRefreshSpeedKey}, {"jack-o-lanterns", kLanternCountKey},
+    {"lanterns-energy", kLanternEnergyKey}, {"pumpkins", kPumpkinCountKey},
+    {"pumpkins-energy", kPumpkinEnergyKey}, {"harvest-moon", kMoonSizeKey},
+    {"witches", kWitchCountKey},          {"witch-frequency", kWitchFrequencyKey},
+};
+
+// The option name in `word` when it is written as an option: two dashes and
+// at least two more characters, or (`oneDash`) a single dash and a name.
+// Shorter words ("--s", "-s", "--") stay the saver's text.
+std::string_view OptionName(std::string_view word, bool& twoDashes) {
+  twoDashes = word.size() >= 4 && word.starts_with("--");
+  if (twoDashes) return word.substr(2);
+  if (word.size() >= 2 && word[0] == '-' && word[1] != '-') return word.substr(1);
+  return {};
+}
+
+const SettingOption* FindSettingOption(std::string_view name) {
+  for (const SettingOption& option : kSettingOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// An optional minus sign and decimal digits, nothing else: the form a
+// setting has in control.ini.
+bool IsWholeNumber(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool SetTarget(ProgramOptions& options, HackTarget::Kind kind, std::string_view word) {
+  if (options.target.kind != HackTarget::Kind::None && options.target.kind != kind) {
+    options.error = "choose one of --root, --window-id and --window, not also " + std::string(word);
+    return false;
+  }
+  options.target.kind = kind;
+  return true;
+}
+
 }  // namespace
+
+bool ParseWindowId(std::string_view text, std::uint32_t& id) {
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
+  const std::string_view digits = hex ? text.substr(2) : text;
+  if (digits.empty() || digits.size() > 10) return false;
+  for (char c : digits) {
+    const bool digit = c >= '0' && c <= '9';
+    const bool hexDigit = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!digit && !(hex && hexDigit)) return false;
+  }
+  errno = 0;
+  const std::string copy(digits);
+  const unsigned long long value = std::strtoull(copy.c_str(), nullptr, hex ? 16 : 10);
+  if (errno != 0 || value == 0 || value > 0xFFFFFFFFull) return false;
+  id = static_cast<std::uint32_t>(value);
+  return true;
+}
 
 ProgramOptions ParseOptions(int argc, const char* const* argv) {
   ProgramOptions options;
   bool firstSaverArgument = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    bool twoDashes = false;
+    const std::string_view name = OptionName(argument, twoDashes);
+    // The value of an option that takes one, or null when it is missing.
+    const auto value = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        options.error = std::string(argument) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
     if (argument == "--help") {
       options.showHelp = true;
     } else if (argument == "--describe") {
       options.describe = true;
+    } else if (name == "version") {
+      options.showVersion = true;
+    } else if (name == "fps") {
+      options.showFps = true;
+    } else if (name == "root") {
+      if (!SetTarget(options, HackTarget::Kind::Root, argument)) return options;
+    } else if (name == "window") {
+      if (!SetTarget(options, HackTarget::Kind::OwnWindow, argument)) return options;
+    } else if (name == "window-id") {
+      const char* text = value();
+      if (text == nullptr || !SetTarget(options, HackTarget::Kind::WindowId, argument)) return options;
+      if (!ParseWindowId(text, options.target.windowId)) {
+        options.error = std::string(argument) + " needs a window id (decimal, or hex after 0x), not \"" + text + "\"";
+        return options;
+      }
+    } else if (const SettingOption* setting = FindSettingOption(name)) {
+      const char* text = value();
+      if (text == nullptr) return options;
+      if (!IsWholeNumber(text)) {
+        options.error = std::string(argument) + " needs a whole number, not \"" + text + "\"";
+        return options;
+      }
+      options.settingOverrides.push_back(SettingOverride{setting->key, text});
     } else if (const int values = BackendOptionValueCount(argument); values >= 0) {
       if (i + values >= argc) {
         options.error = std::string(argument) + " needs a value";
@@ -34,6 +140,9 @@ ProgramOptions ParseOptions(int argc, const char* const* argv) {
       }
       for (int k = 0; k <= values; ++k) options.backendOptions.emplace_back(argv[i + k]);
       i += values;
+    } else if (twoDashes) {
+      options.error = "unknown option " + std::string(argument);
+      return options;
     } else {
       // Every argument counts, an empty one too: "" "/s" is the text " /s".
       if (!firstSaverArgument) options.commandLine += ' ';
@@ -55,18 +164,37 @@ std::string UsageText() {
          "\n"
          "Options:\n"
          "  --help        print this text and exit\n"
+         "  --version     print the version and exit\n"
          "  --describe    print the module description and exit\n"
          "  --headless    run on a virtual screen, without a display; with no input\n"
          "                to read, the program soon ends by itself\n"
          "  --scale N     show every pixel as N x N display pixels (1 to 8); by\n"
          "                default 2 on a desktop at least 3000 pixels wide, else 1\n"
          "\n"
+         "Places to draw, for saver daemons (the saver runs whatever the switch;\n"
+         "no input ends it, nothing is grabbed, no password is asked):\n"
+         "  --root           into $XSCREENSAVER_WINDOW when set, else the root window\n"
+         "  --window-id ID   into an existing window (decimal, or hex after 0x)\n"
+         "  --window         into a new resizable window of its own\n"
+         "  --fps            show the frames per second in a corner\n"
+         "\n"
+         "Settings for this run only, read as control.ini's values are (the same\n"
+         "limits) and never saved:\n"
+         "  --refresh-speed MS   --jack-o-lanterns N   --lanterns-energy N\n"
+         "  --pumpkins N         --pumpkins-energy N   --harvest-moon 0..3\n"
+         "  --witches N          --witch-frequency N\n"
+         "--version, --fps, the places to draw and the settings may also be written\n"
+         "with one dash (-root, -pumpkins 5).\n"
+         "\n"
          "Settings and the password live in control.ini in $GOURDLIGHT_HOME, else\n"
          "$XDG_CONFIG_HOME/gourdlight, else ~/.config/gourdlight.\n"
          "Exit code: 0 after the saver, 1 after the configuration dialog, 2 when an\n"
-         "option is wrong or there is no display, 3 when the display is lost or a\n"
-         "headless run ends by itself, 128 + the signal after SIGTERM or SIGINT.\n";
+         "option is wrong or there is no display, 3 when the display or the window\n"
+         "drawn into is lost or a headless run ends by itself; a signal ends it as\n"
+         "that signal (a shell shows 128 + the signal).\n";
 }
+
+std::string VersionText() { return std::string("gourdlight ") + GOURDLIGHT_VERSION; }
 
 std::string ModuleDescription() {
   const platform::EmbeddedResource* definition =

@@ -1,31 +1,65 @@
 // The program's own command-line options, taken off before the rest of the
-// arguments become the saver's command-line text.  Only the exact option
-// words below are ours; every other argument, "--s" included, belongs to the
-// saver, which then decides the run mode from the whole text.
+// arguments become the saver's command-line text.  Only the option words
+// below are ours, each also with a single dash where the list says so; a
+// word of two dashes and at least two more characters that is none of them
+// is an error.  Every other argument ("--s", "-x", "/p 1234" included)
+// belongs to the saver, which then decides the run mode from the whole text.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gourdlight::app {
 
+// Where the saver draws when a saver daemon (or the user) asks for a place
+// other than its own full-screen window.
+struct HackTarget {
+  enum class Kind {
+    None,       // the ordinary run modes of the switch text
+    Root,       // --root: $XSCREENSAVER_WINDOW when set, else the root window
+    WindowId,   // --window-id ID: an existing window
+    OwnWindow,  // --window: a new resizable desktop window
+  };
+  Kind kind = Kind::None;
+  std::uint32_t windowId = 0;  // for WindowId
+};
+
+// One setting given for this run: the control.ini key and the text typed.
+struct SettingOverride {
+  std::string key;
+  std::string text;
+  bool operator==(const SettingOverride&) const = default;
+};
+
 struct ProgramOptions {
-  bool showHelp = false;   // --help: print the usage and stop
-  bool describe = false;   // --describe: print the module description and stop
+  bool showHelp = false;     // --help: print the usage and stop
+  bool describe = false;     // --describe: print the module description and stop
+  bool showVersion = false;  // --version: print the name and version and stop
+  bool showFps = false;      // --fps: frames per second in a corner
+  HackTarget target;
+  std::vector<SettingOverride> settingOverrides;  // in command-line order
   // The backend's option words with their values (--headless, --scale N),
   // in command-line order, for ParseBackendOptions.
   std::vector<std::string> backendOptions;
   // The saver's command line: the remaining arguments joined with single blanks.
   std::string commandLine;
-  // Set when an option is malformed (a missing value); the process then
-  // prints it and ends with a non-zero code.
+  // Set when an option is wrong (unknown, a missing or bad value); the
+  // process then prints it and ends with exit code 2.
   std::string error;
 };
 
 ProgramOptions ParseOptions(int argc, const char* const* argv);
 
+// A window id in decimal or, after 0x, in hex; never 0, at most 32 bits.
+bool ParseWindowId(std::string_view text, std::uint32_t& id);
+
 // The usage text printed by --help.
 std::string UsageText();
+
+// "gourdlight 1.0": the program's name and the project's version.
+std::string VersionText();
 
 // The module description from the embedded module definition
 // ("SCRNSAVE :Gourdlight"), or "" when it cannot be found.

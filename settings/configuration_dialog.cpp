@@ -83,7 +83,7 @@ void FollowMixture(HWND dialog, std::int16_t boxId) {
 
 BOOL OnInitDialog(HWND dialog) {
   LoadSaverStrings();
-  LoadSettings();
+  LoadStoredSettings();
 
   SetDlgItemInt(dialog, kRefreshEdit, static_cast<UINT>(saverSettings.refreshMs), TRUE);
 

@@ -4,7 +4,11 @@
 // taken as read, whatever their value.
 #include "settings/settings_store.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_text.h"
 #include "platform/user/user.h"
 #include "shell/saver_strings.h"
 
@@ -12,24 +16,39 @@ SaverSettings saverSettings = {};
 
 namespace {
 
-std::int16_t ReadSetting(LPCSTR key, std::int16_t defaultValue) {
+// This run's values by key name, from the command line.
+std::vector<std::pair<std::string, std::string>> overrides;
+
+std::string* OverrideOf(LPCSTR key) {
+  for (auto& [name, text] : overrides) {
+    if (name == key) return &text;
+  }
+  return nullptr;
+}
+
+enum class Source { FileAndOverrides, FileOnly };
+
+std::int16_t ReadSetting(LPCSTR key, std::int16_t defaultValue, Source source) {
+  // An override is read as the profile reads a value, so it wraps and is
+  // clamped exactly as the same text in control.ini would be.
+  if (const std::string* text = source == Source::FileAndOverrides ? OverrideOf(key) : nullptr) {
+    return static_cast<std::int16_t>(platform::profile::ParseInteger(*text));
+  }
   // The profile read gives 16 bits; they are the signed setting.
   return static_cast<std::int16_t>(GetPrivateProfileInt(SectionName, key, defaultValue, saverStrings.iniFileName));
 }
 
-}  // namespace
-
-void LoadSettings() {
+void Load(Source source) {
   SaverSettings& s = saverSettings;
-  s.refreshMs = ReadSetting(kRefreshSpeedKey, kDefaultRefreshMs);
-  s.passwordProtected = ReadSetting(saverStrings.protectedKeyName, kDefaultPasswordProtected);
-  s.lanternCount = ReadSetting(kLanternCountKey, kDefaultLanternCount);
-  s.lanternEnergy = ReadSetting(kLanternEnergyKey, kDefaultLanternEnergy);
-  s.pumpkinCount = ReadSetting(kPumpkinCountKey, kDefaultPumpkinCount);
-  s.pumpkinEnergy = ReadSetting(kPumpkinEnergyKey, kDefaultPumpkinEnergy);
-  s.moonSize = ReadSetting(kMoonSizeKey, kDefaultMoonSize);
-  s.witchCount = ReadSetting(kWitchCountKey, kDefaultWitchCount);
-  s.witchFrequency = ReadSetting(kWitchFrequencyKey, kDefaultWitchFrequency);
+  s.refreshMs = ReadSetting(kRefreshSpeedKey, kDefaultRefreshMs, source);
+  s.passwordProtected = ReadSetting(saverStrings.protectedKeyName, kDefaultPasswordProtected, Source::FileOnly);
+  s.lanternCount = ReadSetting(kLanternCountKey, kDefaultLanternCount, source);
+  s.lanternEnergy = ReadSetting(kLanternEnergyKey, kDefaultLanternEnergy, source);
+  s.pumpkinCount = ReadSetting(kPumpkinCountKey, kDefaultPumpkinCount, source);
+  s.pumpkinEnergy = ReadSetting(kPumpkinEnergyKey, kDefaultPumpkinEnergy, source);
+  s.moonSize = ReadSetting(kMoonSizeKey, kDefaultMoonSize, source);
+  s.witchCount = ReadSetting(kWitchCountKey, kDefaultWitchCount, source);
+  s.witchFrequency = ReadSetting(kWitchFrequencyKey, kDefaultWitchFrequency, source);
 
   // Taken as unsigned, every negative period is above 500.
   const std::uint16_t period = static_cast<std::uint16_t>(s.refreshMs);
@@ -47,6 +66,22 @@ void LoadSettings() {
   if (s.pumpkinCount > 1000) s.pumpkinCount = 1000;
   if (s.witchCount > 100) s.witchCount = 100;
 }
+
+}  // namespace
+
+void LoadSettings() { Load(Source::FileAndOverrides); }
+
+void LoadStoredSettings() { Load(Source::FileOnly); }
+
+void OverrideSetting(LPCSTR key, const std::string& text) {
+  if (std::string* existing = OverrideOf(key)) {
+    *existing = text;
+    return;
+  }
+  overrides.emplace_back(key, text);
+}
+
+void ClearSettingOverrides() { overrides.clear(); }
 
 void WriteSetting(LPCSTR section, LPCSTR key, std::int16_t value) {
   char text[8];  // "-32768" and the terminator

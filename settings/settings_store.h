@@ -2,10 +2,14 @@
 // scene and the configuration dialog read, the load with its defaults and
 // clamps, and the write of one integer setting.  Out-of-range values are
 // corrected only when read, never when written, so a value saved out of
-// range stays in the file and is clamped again at every load.
+// range stays in the file and is clamped again at every load.  Values given
+// for one run only (the program's command-line options) are read in place of
+// the file's by the saver's load, with the same reading and the same clamps,
+// and are never written.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/types.h"
 
@@ -47,8 +51,19 @@ inline constexpr std::int16_t kDefaultWitchCount = 1;
 inline constexpr std::int16_t kDefaultWitchFrequency = 1000;
 
 // Fills saverSettings from section SectionName of file saverStrings.iniFileName
-// (both must be loaded first) and clamps it.  Writes nothing back.
+// (both must be loaded first), with this run's overrides in place of the
+// file's values, and clamps it.  Writes nothing back.
 void LoadSettings();
+
+// As LoadSettings, without the overrides: what control.ini itself holds, for
+// the configuration dialog, which shows and writes the file's values.
+void LoadStoredSettings();
+
+// Makes `text` the value of `key` (one of the key names above, not the
+// protection flag) for this run: LoadSettings reads it as if control.ini
+// held it.  It is never written.
+void OverrideSetting(LPCSTR key, const std::string& text);
+void ClearSettingOverrides();
 
 // Stores `value` as "%d" text under `key` in `section` of
 // saverStrings.iniFileName.  A failed write is not reported.

@@ -34,23 +34,6 @@ std::optional<std::string> ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName
   return text->Find(section, key);
 }
 
-// Optional blanks, an optional minus sign and decimal digits, up to the
-// first other character; no digits reads as 0.  The number is taken modulo
-// 65536, so "65537" reads as 1 and "40000" as -25536.
-std::uint16_t ParseInteger(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && text[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  std::uint16_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(text[i] - '0'));
-  return negative ? static_cast<std::uint16_t>(0u - value) : value;
-}
-
 // Copies at most size - 1 bytes of `text` and a terminator.
 std::int16_t CopyOut(std::string_view text, LPSTR buffer, std::int16_t size) {
   std::size_t count = text.size();
@@ -97,7 +80,7 @@ bool IsStorableKey(std::string_view key) {
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, std::int16_t defaultValue, LPCSTR fileName) {
   const auto value = ReadValue(section, key, fileName);
   if (!value) return static_cast<UINT>(defaultValue);
-  return ParseInteger(*value);
+  return platform::profile::ParseInteger(*value);
 }
 
 std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,

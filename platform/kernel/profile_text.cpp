@@ -186,4 +186,18 @@ std::string ProfileText::Bytes() const {
   return bytes;
 }
 
+std::uint16_t ParseInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  std::uint16_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(text[i] - '0'));
+  return negative ? static_cast<std::uint16_t>(0u - value) : value;
+}
+
 }  // namespace platform::profile

@@ -4,12 +4,19 @@
 // that are not text) goes back to the file exactly as it came.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::profile {
+
+// A value read as an integer: optional blanks, an optional minus sign and
+// decimal digits, up to the first other character; no digits reads as 0.
+// The number is taken modulo 65536, so "65537" reads as 1 and "40000" as
+// -25536.
+std::uint16_t ParseInteger(std::string_view text);
 
 // Section and key names are matched without regard to case; when a section
 // or a key appears twice, the first one is read and written.  Keys before

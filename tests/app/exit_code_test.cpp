@@ -55,12 +55,24 @@ TEST(ExitCode, IsTheModesOwnOrThatOfWhatEndedTheRun) {
       // that is not a dialog that ran to its end.
       {{"--headless", "/c"}, 3},
       {{"--headless", "", "/s"}, 3},
+      {{"--version"}, 0},
+      {{"-version"}, 0},
+      {{"--no-such-option", "/s"}, 2},
+      {{"/s", "--pumpkin", "5"}, 2},
+      {{"--pumpkins", "many", "/s"}, 2},
+      {{"/s", "-witches"}, 2},
+      {{"--window-id", "0x", "/s"}, 2},
+      {{"--headless", "--window"}, 2},
+      // Options for this run only, then the saver, which ends by itself.
+      {{"--headless", "--pumpkins", "5", "-harvest-moon", "3", "/s"}, 3},
   };
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& word : c.arguments) shown += "[" + word + "]";
     EXPECT_EQ(RunProgram(c.arguments), c.exitCode) << shown;
   }
+  // No option, nor the saver that ran with some, wrote a profile.
+  EXPECT_FALSE(profile.FileExists("control.ini"));
 }
 
 }  // namespace

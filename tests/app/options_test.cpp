@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "settings/settings_store.h"
 
 namespace gourdlight::app {
 namespace {
@@ -33,6 +34,20 @@ TEST(ParseOptions, TheSaverTextIsEveryOtherArgumentJoinedWithSingleBlanks) {
       {{"--headless", "/c"}, "/c", {"--headless"}},
       {{"/s", "--scale", "2"}, "/s", {"--scale", "2"}},
       {{"--scale", "/s", "/c"}, "/c", {"--scale", "/s"}},
+      // Short words with dashes are the saver's, whatever follows them.
+      {{"--"}, "--", {}},
+      {{"--c"}, "--c", {}},
+      {{"--S", "x"}, "--S x", {}},
+      {{"-s"}, "-s", {}},
+      {{"-x"}, "-x", {}},
+      {{"-"}, "-", {}},
+      {{"/x"}, "/x", {}},
+      {{"s", "x"}, "s x", {}},
+      {{"/p", "1234"}, "/p 1234", {}},
+      {{"-help"}, "-help", {}},
+      {{"-pumpkin"}, "-pumpkin", {}},
+      {{"-Root"}, "-Root", {}},
+      {{"--pumpkins", "4", "/s"}, "/s", {}},
   };
   for (const Case& c : cases) {
     const ProgramOptions options = Parse(c.arguments);
@@ -47,6 +62,82 @@ TEST(ParseOptions, TheSaverTextIsEveryOtherArgumentJoinedWithSingleBlanks) {
 
 TEST(ParseOptions, AnOptionWithoutItsValueIsAnError) {
   EXPECT_EQ(Parse({"/s", "--scale"}).error, "--scale needs a value");
+}
+
+// Every option of ours, with two dashes and with one.
+TEST(ParseOptions, EachOptionInBothDashFormsGivesItsSettingFlagOrPlace) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> values;
+    std::vector<SettingOverride> overrides;
+    HackTarget::Kind target;
+    std::uint32_t windowId;
+    bool version;
+    bool fps;
+  };
+  using Kind = HackTarget::Kind;
+  const Case cases[] = {
+      {"refresh-speed", {"120"}, {{kRefreshSpeedKey, "120"}}, Kind::None, 0, false, false},
+      {"jack-o-lanterns", {"7"}, {{kLanternCountKey, "7"}}, Kind::None, 0, false, false},
+      {"lanterns-energy", {"-660"}, {{kLanternEnergyKey, "-660"}}, Kind::None, 0, false, false},
+      {"pumpkins", {"5000"}, {{kPumpkinCountKey, "5000"}}, Kind::None, 0, false, false},
+      {"pumpkins-energy", {"660"}, {{kPumpkinEnergyKey, "660"}}, Kind::None, 0, false, false},
+      {"harvest-moon", {"3"}, {{kMoonSizeKey, "3"}}, Kind::None, 0, false, false},
+      {"witches", {"0"}, {{kWitchCountKey, "0"}}, Kind::None, 0, false, false},
+      {"witch-frequency", {"-3"}, {{kWitchFrequencyKey, "-3"}}, Kind::None, 0, false, false},
+      {"root", {}, {}, Kind::Root, 0, false, false},
+      {"window", {}, {}, Kind::OwnWindow, 0, false, false},
+      {"window-id", {"0x2a00007"}, {}, Kind::WindowId, 0x2a00007, false, false},
+      {"window-id", {"44040199"}, {}, Kind::WindowId, 44040199, false, false},
+      {"window-id", {"0XFFFFFFFF"}, {}, Kind::WindowId, 0xFFFFFFFF, false, false},
+      {"version", {}, {}, Kind::None, 0, true, false},
+      {"fps", {}, {}, Kind::None, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    for (const std::string dashes : {"--", "-"}) {
+      const std::string word = dashes + c.name;
+      std::vector<const char*> arguments{word.c_str()};
+      for (const std::string& value : c.values) arguments.push_back(value.c_str());
+      arguments.push_back("/s");
+      SCOPED_TRACE(word);
+      const ProgramOptions options = Parse(arguments);
+      EXPECT_EQ(options.error, "");
+      EXPECT_EQ(options.commandLine, "/s");
+      EXPECT_EQ(options.settingOverrides, c.overrides);
+      EXPECT_EQ(options.target.kind, c.target);
+      EXPECT_EQ(options.target.windowId, c.windowId);
+      EXPECT_EQ(options.showVersion, c.version);
+      EXPECT_EQ(options.showFps, c.fps);
+    }
+  }
+}
+
+TEST(ParseOptions, AWrongOptionIsOneLineNamingIt) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--frobnicate", "/s"}, "unknown option --frobnicate"},
+      {{"/s", "--pumpkin", "5"}, "unknown option --pumpkin"},
+      {{"--Pumpkins", "5"}, "unknown option --Pumpkins"},
+      {{"--sx"}, "unknown option --sx"},
+      {{"--pumpkins"}, "--pumpkins needs a value"},
+      {{"-witches", "many"}, "-witches needs a whole number, not \"many\""},
+      {{"--harvest-moon", "2.5"}, "--harvest-moon needs a whole number, not \"2.5\""},
+      {{"--witches", "-"}, "--witches needs a whole number, not \"-\""},
+      {{"--witches", " 5"}, "--witches needs a whole number, not \" 5\""},
+      {{"--window-id", "0"}, "--window-id needs a window id (decimal, or hex after 0x), not \"0\""},
+      {{"-window-id", "0x"}, "-window-id needs a window id (decimal, or hex after 0x), not \"0x\""},
+      {{"--window-id", "12ab"}, "--window-id needs a window id (decimal, or hex after 0x), not \"12ab\""},
+      {{"--window-id", "0x100000000"},
+       "--window-id needs a window id (decimal, or hex after 0x), not \"0x100000000\""},
+      {{"--root", "-window"}, "choose one of --root, --window-id and --window, not also -window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(Parse(c.arguments).error, c.error);
+  }
 }
 
 TEST(ParseOptions, HelpAndDescribeAreAnsweredWhereverTheyStand) {

@@ -490,6 +490,37 @@ TEST_F(ConfigurationDialogTest, OkReplacesTheValuesInPlaceWhereTheSectionExists)
   EXPECT_EQ(Ini(), before);
 }
 
+// Settings given on the command line are for the saver's run: the dialog
+// shows what the file holds, and OK writes that back, not the overrides.
+TEST_F(ConfigurationDialogTest, ShowsAndWritesTheFilesValuesWhateverThisRunOverrides) {
+  const std::string before = "[ScreenSaver.Gourdlight]\r\n"
+                             "Refresh Speed=30\r\n"
+                             "Jack-O-Lanterns=12\r\n"
+                             "Lanterns Energy=-100\r\n"
+                             "Pumpkins=8\r\n"
+                             "Pumpkins Energy=0\r\n"
+                             "Harvest Moon=1\r\n"
+                             "Witches=2\r\n"
+                             "Witch Frequency=300\r\n"
+                             "PWProtected=0\r\n";
+  WriteIni(before);
+  for (const char* key : {kRefreshSpeedKey, kLanternCountKey, kLanternEnergyKey, kPumpkinCountKey, kPumpkinEnergyKey,
+                          kMoonSizeKey, kWitchCountKey, kWitchFrequencyKey}) {
+    OverrideSetting(key, "3");
+  }
+  UINT shownRefresh = 0;
+  bool smallMoonChecked = false;
+  RunDialog([&](HWND dialog) {
+    shownRefresh = GetDlgItemInt(dialog, 101, nullptr, TRUE);
+    smallMoonChecked = Checked(dialog, 1004);
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  ClearSettingOverrides();
+  EXPECT_EQ(shownRefresh, 30u);
+  EXPECT_TRUE(smallMoonChecked);
+  EXPECT_EQ(Ini(), before);
+}
+
 TEST_F(ConfigurationDialogTest, CancelWritesNothingAndAPasswordSetMeanwhileStays) {
   const std::string before = std::string(kForeignLines) + "[ScreenSaver.Gourdlight]\r\nPWProtected=0\r\n";
   WriteIni(before);

@@ -1,6 +1,7 @@
 // The settings store: the defaults of an empty profile, every clamp in its
 // order (the refresh period compared unsigned), values that are taken as
-// read, and the text WriteSetting stores.
+// read, the text WriteSetting stores, and this run's overrides, read and
+// clamped as the file's values are and never written.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ class SettingsStoreTest : public ::testing::Test {
     // Garbage in the record shows that every field is loaded.
     saverSettings = SaverSettings{-9, -9, -9, -9, -9, -9, -9, -9, -9};
   }
+
+  void TearDown() override { ClearSettingOverrides(); }
 
   void WriteSection(const std::string& lines) {
     profile.WriteFile("control.ini", "[ScreenSaver]\nPassword=XYZ\n\n[ScreenSaver.Gourdlight]\n" + lines);
@@ -62,8 +65,7 @@ struct ClampCase {
   std::int16_t expected;
 };
 
-TEST_F(SettingsStoreTest, EachValueIsClampedAsItIsLoaded) {
-  const ClampCase cases[] = {
+const ClampCase kClampCases[] = {
       {"Refresh Speed", "0", &SaverSettings::refreshMs, 50},
       {"Refresh Speed", "501", &SaverSettings::refreshMs, 50},
       {"Refresh Speed", "-5", &SaverSettings::refreshMs, 50},
@@ -100,8 +102,10 @@ TEST_F(SettingsStoreTest, EachValueIsClampedAsItIsLoaded) {
       {"PWProtected", "2", &SaverSettings::passwordProtected, 2},
       {"PWProtected", "-1", &SaverSettings::passwordProtected, -1},
       {"pwprotected", "1", &SaverSettings::passwordProtected, 1},  // key names ignore case
-  };
-  for (const ClampCase& c : cases) {
+};
+
+TEST_F(SettingsStoreTest, EachValueIsClampedAsItIsLoaded) {
+  for (const ClampCase& c : kClampCases) {
     WriteSection(std::string(c.key) + "=" + c.text + "\n");
     LoadSettings();
     EXPECT_EQ(saverSettings.*c.field, c.expected) << c.key << "=" << c.text;
@@ -149,6 +153,40 @@ TEST_F(SettingsStoreTest, OutOfRangeValueStaysInTheFileAndIsClampedAtEveryLoad) 
   }
   EXPECT_EQ(profile.ReadFile("control.ini"),
             "[ScreenSaver]\nPassword=XYZ\n\n[ScreenSaver.Gourdlight]\nWitches=3\nRefresh Speed=900\n");
+}
+
+// The same texts given for this run instead of written in the file read and
+// clamp the same way; the protection flag cannot be given.
+TEST_F(SettingsStoreTest, AnOverrideIsReadAndClampedAsTheSameTextInTheFile) {
+  const std::string file = "[ScreenSaver.Gourdlight]\nRefresh Speed=77\nHarvest Moon=1\nWitches=9\n";
+  for (const ClampCase& c : kClampCases) {
+    if (c.field == &SaverSettings::passwordProtected) continue;
+    profile.WriteFile("control.ini", file);
+    OverrideSetting(c.key, c.text);
+    LoadSettings();
+    EXPECT_EQ(saverSettings.*c.field, c.expected) << c.key << " overridden with " << c.text;
+    ClearSettingOverrides();
+    EXPECT_EQ(profile.ReadFile("control.ini"), file) << "an override was written";
+  }
+}
+
+TEST_F(SettingsStoreTest, OverridesReplaceOnlyTheirKeysAndTheStoredLoadIgnoresThem) {
+  WriteSection("Refresh Speed=120\nPWProtected=1\nPumpkins=44\nWitches=5\n");
+  const std::string before = profile.ReadFile("control.ini");
+  OverrideSetting(kPumpkinCountKey, "3");
+  OverrideSetting(kMoonSizeKey, "9");
+  OverrideSetting(kPumpkinCountKey, "7");  // the last one given counts
+  LoadSettings();
+  EXPECT_EQ(saverSettings.pumpkinCount, 7);
+  EXPECT_EQ(saverSettings.moonSize, 3);
+  EXPECT_EQ(saverSettings.refreshMs, 120);
+  EXPECT_EQ(saverSettings.witchCount, 5);
+  EXPECT_EQ(saverSettings.passwordProtected, 1);
+
+  LoadStoredSettings();
+  EXPECT_EQ(saverSettings.pumpkinCount, 44);
+  EXPECT_EQ(saverSettings.moonSize, 0);
+  EXPECT_EQ(profile.ReadFile("control.ini"), before);
 }
 
 }  // namespace

@@ -18,12 +18,25 @@
 // accelerated renderer).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/backend/backend.h"
 
 namespace platform {
+
+// Where the saver's full-screen window is shown.  Desktop is the ordinary
+// way: a window of its own over display 0.  The others are a saver daemon's:
+// the platform's screen is then that one window, of its size and following
+// it when it is resized, and the backend gives no input, grabs nothing and
+// leaves the cursor alone, because input and locking are the daemon's.
+enum class SdlTarget {
+  Desktop,
+  ForeignWindow,  // an existing window, `windowId`; it is never moved, resized or reparented
+  RootWindow,     // the root window of the display's default screen
+  OwnWindow,      // a new resizable desktop window; its close button ends the program
+};
 
 struct SdlBackendOptions {
   // Whole-number scale from the platform's pixels to the display's: every
@@ -34,6 +47,11 @@ struct SdlBackendOptions {
   // Wait for the display's vertical blank when presenting a full-screen
   // window, where the renderer can.  Decorated windows never wait.
   bool vsync = true;
+  SdlTarget target = SdlTarget::Desktop;
+  std::uint32_t windowId = 0;  // for ForeignWindow
+  // Frames per second in the bottom-left corner of the saver's window,
+  // drawn over the frame on the screen only.
+  bool showFps = false;
 };
 
 // Opens SDL's video.  Returns null and a one-line reason in `error` when
@@ -43,7 +61,8 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
 // The scale `SdlBackendOptions::scale == 0` chooses for a desktop this wide.
 int AutomaticScaleFor(int desktopWidth);
 
-// The exit code of a process ended by the loss of its display.
+// The exit code of a process ended by the loss of its display, or of the
+// window it was drawing into.
 inline constexpr int kExitDisplayLost = 3;
 
 }  // namespace platform
