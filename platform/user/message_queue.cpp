@@ -2,8 +2,9 @@
 // order, then the quit request, then WM_PAINT for windows with an invalid
 // area, then WM_TIMER for a due timer: paint and timer messages are made
 // when asked for and never stored, so a slow frame lowers the frame rate
-// instead of piling up ticks.  GetMessage presents what changed and then
-// blocks in the backend until the next input or timer deadline.
+// instead of piling up ticks.  What changed is presented before a tick is
+// handed out and before GetMessage blocks in the backend until the next
+// input or timer deadline.
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
@@ -197,11 +198,16 @@ bool FetchMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool re
       return true;
     }
     if (TakePaint(out, filter, filterMin, filterMax)) return true;
+    // What the last messages drew reaches the screen before the next tick
+    // is handed out: when ticks take longer than their period a timer is
+    // always due, and presenting only when nothing was left would never
+    // show a frame.  The backend is read again at the top of every call, so
+    // input still comes first.
+    PresentDirtyWindows();
     if (InRange(WM_TIMER, filterMin, filterMax) && TimerDue(filter, CurrentBackend().NowMs(), out, remove)) {
       if (remove) q.lastMessageTime = out->time;
       return true;
     }
-    PresentDirtyWindows();
     if (!wait) return false;
     // Only the timers this call can hand out end the wait; a due timer of
     // another window would otherwise make it spin.
