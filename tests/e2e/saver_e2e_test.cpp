@@ -285,7 +285,8 @@ TEST_F(SaverOnDisplay, ClicksLeaveTheProtectedSaversGrabWhole) {
   for (int button : {1, 2, 3}) {
     for (int trial = 0; trial < 3; ++trial) {
       SecondClient::GrabTries tries;
-      ASSERT_TRUE(other->ClickThenTryToGrab(button, 1200, &tries));
+      ASSERT_TRUE(other->Click(button));
+      other->TryToGrab(1200, &tries);
       EXPECT_EQ(tries.keyboardTaken, 0) << "button " << button << ": keyboard taken " << tries.keyboardTaken
                                         << " of " << tries.tries << " tries";
       EXPECT_EQ(tries.pointerTaken, 0) << "button " << button << ": pointer taken " << tries.pointerTaken
@@ -296,6 +297,33 @@ TEST_F(SaverOnDisplay, ClicksLeaveTheProtectedSaversGrabWhole) {
       ASSERT_TRUE(other->ClickThenPressHotkey(button, delayMs, &fired));
       EXPECT_FALSE(fired) << "the hotkey fired " << delayMs << " ms after a click of button " << button;
     }
+  }
+  EXPECT_TRUE(saver_->Running());
+  SettleWithoutDialog();
+  UnlockWithPassword();
+  ExpectExitWithZero();
+}
+
+// Nor does another program that moves the input focus to a window of its
+// own get the keyboard or the pointer.
+TEST_F(SaverOnDisplay, FocusTakenByAnotherProgramLeavesTheGrabWhole) {
+  std::string why;
+  auto other = SecondClient::Connect(*display_, &why);
+  if (!other) GTEST_SKIP() << why;
+  StorePassword();
+  StartAndWaitForFigures();
+  bool keyboard = true;
+  bool pointer = true;
+  ASSERT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                        kTimeoutMs, 100));
+  for (int trial = 0; trial < 3; ++trial) {
+    ASSERT_TRUE(other->TakeFocus());
+    SecondClient::GrabTries tries;
+    other->TryToGrab(1200, &tries);
+    EXPECT_EQ(tries.keyboardTaken, 0) << "keyboard taken " << tries.keyboardTaken << " of " << tries.tries;
+    EXPECT_EQ(tries.pointerTaken, 0) << "pointer taken " << tries.pointerTaken << " of " << tries.tries;
+    // The next round moves the focus away from the saver again.
+    ASSERT_TRUE(SendKeys(*display_, window_, {"Escape"}));
   }
   EXPECT_TRUE(saver_->Running());
   SettleWithoutDialog();

@@ -54,11 +54,12 @@ std::unique_ptr<SecondClient> SecondClient::Connect(const XDisplay& display, std
 SecondClient::~SecondClient() {
   Display* x = Connection(display_);
   if (hotkey_ != 0) XUngrabKey(x, static_cast<int>(hotkey_), AnyModifier, DefaultRootWindow(x));
+  if (ownWindow_ != 0) XDestroyWindow(x, ownWindow_);
   XCloseDisplay(x);
   dlclose(xtest_);
 }
 
-bool SecondClient::FakeClick(int button) {
+bool SecondClient::Click(int button) {
   Display* x = Connection(display_);
   const auto fake = Symbol<FakeButton>(xtest_, "XTestFakeButtonEvent");
   const bool sent = fake(x, static_cast<unsigned int>(button), True, CurrentTime) != 0 &&
@@ -67,9 +68,26 @@ bool SecondClient::FakeClick(int button) {
   return sent;
 }
 
-bool SecondClient::ClickThenTryToGrab(int button, int forMs, GrabTries* result) {
+bool SecondClient::TakeFocus() {
+  Display* x = Connection(display_);
+  if (ownWindow_ == 0) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    ownWindow_ = XCreateWindow(x, DefaultRootWindow(x), 0, 0, 8, 8, 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWOverrideRedirect, &attributes);
+    XMapRaised(x, ownWindow_);
+    XSync(x, False);
+  }
+  XSetInputFocus(x, ownWindow_, RevertToParent, CurrentTime);
+  XSync(x, False);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(x, &focus, &revert);
+  return focus == ownWindow_;
+}
+
+void SecondClient::TryToGrab(int forMs, GrabTries* result) {
   *result = GrabTries{};
-  if (!FakeClick(button)) return false;
   Display* x = Connection(display_);
   const Window root = DefaultRootWindow(x);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(forMs);
@@ -87,7 +105,6 @@ bool SecondClient::ClickThenTryToGrab(int button, int forMs, GrabTries* result) 
     XSync(x, False);
     std::this_thread::sleep_for(kTryStep);
   }
-  return true;
 }
 
 bool SecondClient::HoldHotkey(const std::string& keysymName) {
@@ -103,7 +120,7 @@ bool SecondClient::HoldHotkey(const std::string& keysymName) {
 
 bool SecondClient::ClickThenPressHotkey(int button, int delayMs, bool* fired) {
   *fired = false;
-  if (hotkey_ == 0 || !FakeClick(button)) return false;
+  if (hotkey_ == 0 || !Click(button)) return false;
   std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
   Display* x = Connection(display_);
   const auto fake = Symbol<FakeKey>(xtest_, "XTestFakeKeyEvent");

@@ -27,9 +27,14 @@ class SecondClient {
     int pointerTaken = 0;
   };
   // Presses and releases `button` (1 left, 2 middle, 3 right) where the
-  // pointer is, then for `forMs` keeps trying to grab the keyboard and the
-  // pointer, letting go at once of what it got.
-  bool ClickThenTryToGrab(int button, int forMs, GrabTries* result);
+  // pointer is.
+  bool Click(int button);
+  // Moves the input focus to a window of its own, as a program that pops
+  // up or a window manager would.
+  bool TakeFocus();
+  // For `forMs` keeps trying to grab the keyboard and the pointer, letting
+  // go at once of what it got.
+  void TryToGrab(int forMs, GrabTries* result);
 
   // Holds a passive grab of the key `keysymName` ("F9") on the root window,
   // with any modifiers, as a desktop hotkey is held.
@@ -40,9 +45,8 @@ class SecondClient {
 
  private:
   SecondClient() = default;
-  bool FakeClick(int button);
-
   void* display_ = nullptr;
+  unsigned long ownWindow_ = 0;
   void* xtest_ = nullptr;
   unsigned int hotkey_ = 0;
 };

@@ -6,6 +6,13 @@
 // While held it is asserted again once a second: a grab ends silently when
 // its window stops being viewable.
 //
+// SDL must never hear that the window lost or gained the focus while the
+// grab is wanted: it answers both by setting its own grab state on the
+// window, and since its own state is "not grabbed", that lets go of the
+// keyboard and the pointer, so another program that moves the focus would
+// open a gap.  The window's focus events are therefore switched off for
+// SDL's connection until the grab ends; keys still come, to the grab window.
+//
 // Wayland has no global grab at all.  A window may only confine the pointer
 // to itself and ask the compositor, through the keyboard-shortcuts-inhibit
 // protocol, to pass its shortcuts through; the compositor can refuse, and
@@ -44,6 +51,7 @@ bool X11HandlesOf(SDL_Window* window, X11Handles& handles) {
 
 void InputGrab::Start(SDL_Window* window, std::uint64_t nowMs) {
   if (window_ != nullptr && window_ != window) Stop();
+  if (window_ == nullptr) StopFocusEvents(window);
   window_ = window;
   warned_ = false;
   nextAttemptMs_ = nowMs;
@@ -53,7 +61,29 @@ void InputGrab::Start(SDL_Window* window, std::uint64_t nowMs) {
 void InputGrab::Stop() {
   if (window_ == nullptr) return;
   Release();
+  RestoreFocusEvents();
   window_ = nullptr;
+}
+
+void InputGrab::StopFocusEvents(SDL_Window* window) {
+  X11Handles x;
+  XWindowAttributes attributes;
+  if (!X11HandlesOf(window, x) || XGetWindowAttributes(x.display, x.window, &attributes) == 0) return;
+  restoreEventMask_ = attributes.your_event_mask;
+  focusEventsStopped_ = true;
+  XSelectInput(x.display, x.window, restoreEventMask_ & ~FocusChangeMask);
+  XSync(x.display, False);
+  // A focus event the server sent before it saw the change is handled now,
+  // before the first attempt, so that it cannot undo a grab already taken.
+  SDL_PumpEvents();
+}
+
+void InputGrab::RestoreFocusEvents() {
+  X11Handles x;
+  if (!focusEventsStopped_ || !X11HandlesOf(window_, x)) return;
+  XSelectInput(x.display, x.window, restoreEventMask_);
+  XFlush(x.display);
+  focusEventsStopped_ = false;
 }
 
 void InputGrab::OnFocusLost(std::uint64_t nowMs) {

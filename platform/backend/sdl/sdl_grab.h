@@ -30,9 +30,13 @@ class InputGrab {
  private:
   bool Attempt();
   void Release();
+  void StopFocusEvents(SDL_Window* window);
+  void RestoreFocusEvents();
 
   SDL_Window* window_ = nullptr;
   bool warned_ = false;
+  bool focusEventsStopped_ = false;
+  long restoreEventMask_ = 0;
   std::uint64_t nextAttemptMs_ = 0;
   std::uint64_t fastRetryUntilMs_ = 0;
 };
