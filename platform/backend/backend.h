@@ -39,6 +39,7 @@ struct InputEvent {
     ButtonUp,     // button, x, y
     MouseMove,    // x, y
     CloseRequest, // the desktop asked to close `window` (close button, shortcut)
+    Moved,        // the desktop placed or moved `window`: its content area's corner is now x, y
     Terminate,    // the process must end (signal, display lost): exitCode
   };
   Kind kind = Kind::MouseMove;

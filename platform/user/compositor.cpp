@@ -6,7 +6,10 @@
 // the frame and caption the platform drew for it, clipped to the native
 // window; a window with no popup over it is presented straight from its own
 // buffer.  A frame is composed and presented only when something in it was
-// drawn since the last present.
+// drawn since the last present.  Where the desktop puts a native window
+// (a window manager's placement and frame, a drag) is where the window it
+// shows then is, with the popups laid over it: screen and client
+// coordinates stay what the screen shows.
 #include <algorithm>
 #include <cstring>
 
@@ -103,11 +106,43 @@ void SyncNativeWindow(Window& topLevel) {
     desc.bounds = bounds;
     desc.title = topLevel.text;
     topLevel.native = CurrentBackend().CreateNativeWindow(desc);
+    topLevel.nativeBounds = bounds;
     ApplyPendingInputGrab(topLevel.handle);
-  } else {
+  } else if (bounds.x != topLevel.nativeBounds.x || bounds.y != topLevel.nativeBounds.y ||
+             bounds.width != topLevel.nativeBounds.width || bounds.height != topLevel.nativeBounds.height) {
+    // A window that only follows what the desktop did is already there.
     CurrentBackend().MoveNativeWindow(topLevel.native, bounds);
+    topLevel.nativeBounds = bounds;
   }
   topLevel.dirty = true;
+}
+
+void FollowNativeWindowMove(const InputEvent& event) {
+  if (event.window == 0) return;
+  const std::vector<HWND> order = TopLevelWindows();  // moving sends messages
+  for (HWND handle : order) {
+    Window* root = LookupWindow(handle);
+    if (root == nullptr || root->native != event.window || root->owner != 0) continue;
+    if (IsFullScreen(*root)) return;
+    const int dx = event.x - root->nativeBounds.x;
+    const int dy = event.y - root->nativeBounds.y;
+    root->nativeBounds.x = event.x;
+    root->nativeBounds.y = event.y;
+    if (dx == 0 && dy == 0) return;
+    std::vector<HWND> moving{handle};
+    for (HWND other : order) {
+      Window* popup = LookupWindow(other);
+      if (popup != nullptr && IsLaidOver(*popup, *root)) moving.push_back(other);
+    }
+    for (HWND window : moving) {
+      const Window* record = LookupWindow(window);
+      if (record == nullptr) continue;
+      SetWindowPos(window, 0, static_cast<std::int16_t>(record->rect.left + dx),
+                   static_cast<std::int16_t>(record->rect.top + dy), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return;
+  }
 }
 
 void DropNativeWindow(Window& topLevel) {

@@ -140,6 +140,7 @@ void QueueInputEvent(const InputEvent& event) {
     case InputEvent::Kind::ButtonUp: QueueButton(event, false); break;
     case InputEvent::Kind::MouseMove: QueueMouse(event, WM_MOUSEMOVE); break;
     case InputEvent::Kind::CloseRequest: QueueCloseRequest(event); break;
+    case InputEvent::Kind::Moved: FollowNativeWindowMove(event); break;
     case InputEvent::Kind::Terminate: PostQuitMessage(static_cast<std::int16_t>(event.exitCode)); break;
   }
 }

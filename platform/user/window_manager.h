@@ -52,6 +52,7 @@ struct Window {
   int pixelWidth = 0;
   int pixelHeight = 0;
   NativeWindowId native = 0;
+  ScreenRect nativeBounds;  // where its native window's content area is, as asked or as the desktop put it
   std::vector<std::uint32_t> composed;  // the frame with popups laid over, reused
   bool dirty = false;                   // the native window shows stale pixels
 
@@ -113,6 +114,10 @@ LRESULT OnNcButtonDown(Window& window, WPARAM hit, LPARAM screenPoint);
 Window* NextWindowToPaint(HWND filter);
 void SyncNativeWindow(Window& topLevel);  // create, move or remove its native window
 void DropNativeWindow(Window& topLevel);
+// The desktop placed or moved a native window (a window manager's placement
+// and frame, a drag): the window it shows, with the popups laid over it,
+// moves to where the screen shows it.
+void FollowNativeWindowMove(const InputEvent& event);
 
 // ---- Messages ------------------------------------------------------------------------
 

@@ -429,26 +429,34 @@ TEST_F(SdlBackendOnDisplay, GrabHeldByAnotherProgramIsTakenOnceItIsFree) {
 
 class SdlDialogOnDisplay : public SdlBackendOnDisplay {
  protected:
-  // The dialog's window, once it shows, with the screen rectangles of the
-  // controls the demo reports.
+  // The dialog's window, once it shows, with the rectangles of the controls
+  // the demo reports (in the window's content area) and where the server
+  // shows that area.
   std::string WaitForDialog(Process& demo) {
     const std::string window = WaitForWindow(*display_, "Gourdlight", kTimeoutMs);
     for (const LoggedEvent& control : LinesIn(demo.Output(), {"control"})) controls_[control["id"]] = control;
+    if (!window.empty()) MeasureWindow(window);
     return window;
+  }
+  void MeasureWindow(const std::string& window) {
+    int width = 0, height = 0;
+    EXPECT_TRUE(WindowGeometry(*display_, window, &originX_, &originY_, &width, &height));
   }
   // The middle of a control, or a point `fromRight` pixels inside its right end.
   void ClickControl(int id, int fromRight = -1) {
     const LoggedEvent& c = controls_.at(id);
     const int x = fromRight < 0 ? (c["left"] + c["right"]) / 2 : c["right"] - fromRight;
-    ASSERT_TRUE(MoveMouse(*display_, x, (c["top"] + c["bottom"]) / 2));
+    ASSERT_TRUE(MoveMouse(*display_, originX_ + x, originY_ + (c["top"] + c["bottom"]) / 2));
     ASSERT_TRUE(Click(*display_, 1));
   }
   void ClickLeftEnd(int id, int inside) {
     const LoggedEvent& c = controls_.at(id);
-    ASSERT_TRUE(MoveMouse(*display_, c["left"] + inside, (c["top"] + c["bottom"]) / 2));
+    ASSERT_TRUE(MoveMouse(*display_, originX_ + c["left"] + inside, originY_ + (c["top"] + c["bottom"]) / 2));
     ASSERT_TRUE(Click(*display_, 1));
   }
   std::map<int, LoggedEvent> controls_;
+  int originX_ = 0;
+  int originY_ = 0;
 };
 
 TEST_F(SdlDialogOnDisplay, TypingTabClicksAndEnterReachTheRightControls) {
@@ -486,6 +494,40 @@ TEST_F(SdlDialogOnDisplay, TypingTabClicksAndEnterReachTheRightControls) {
     if (scroll["code"] != SB_ENDSCROLL) codes.push_back(scroll["code"]);
   }
   EXPECT_EQ(codes, (std::vector<int>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEUP}));
+}
+
+// Moved by another program after it showed, the dialog learns where it now
+// is (its WM_MOVE gives the corner the server shows) and clicks still reach
+// the control under the pointer.
+TEST_F(SdlDialogOnDisplay, MovedByTheDesktopItKnowsWhereItIsAndClicksStillHit) {
+  std::unique_ptr<Process> demo = StartDemo("dialog");
+  ASSERT_TRUE(demo);
+  const std::string window = WaitForDialog(*demo);
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(controls_.size(), 4u) << demo->Output();
+  const int startX = originX_;
+  const int startY = originY_;
+  ASSERT_TRUE(RunTool({"xdotool", "windowmove", "--sync", window, std::to_string(startX + 150),
+                       std::to_string(startY + 90)},
+                      *display_));
+  int x = 0, y = 0, width = 0, height = 0;
+  const bool known = WaitUntil(
+      [&] {
+        const std::vector<LoggedEvent> moves = LinesIn(demo->Output(), {"moved"});
+        if (moves.empty() || !WindowGeometry(*display_, window, &x, &y, &width, &height)) return false;
+        return moves.back()["x"] == x && moves.back()["y"] == y && x != startX;
+      },
+      kTimeoutMs);
+  ASSERT_TRUE(known) << "at " << x << "," << y << "; the demo said:\n" << demo->Output();
+  MeasureWindow(window);
+  ClickControl(kDemoProtectedBox);
+  ClickControl(kDemoLargeMoon);
+  ASSERT_TRUE(WaitUntil([&] { return LinesIn(demo->Output(), {"command"}).size() >= 2; }, kTimeoutMs));
+  ASSERT_TRUE(SendKeys(*display_, window, {"Return"}));
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, kDemoDialogExitBase + 1) << demo->Output();
+  EXPECT_NE(demo->Output().find("protected=1 large=1"), std::string::npos) << demo->Output();
 }
 
 TEST_F(SdlDialogOnDisplay, EscapeAndTheDesktopsCloseCancelIt) {

@@ -29,6 +29,7 @@ const char* KindName(InputEvent::Kind kind) {
     case InputEvent::Kind::ButtonUp: return "ButtonUp";
     case InputEvent::Kind::MouseMove: return "MouseMove";
     case InputEvent::Kind::CloseRequest: return "CloseRequest";
+    case InputEvent::Kind::Moved: return "Moved";
     case InputEvent::Kind::Terminate: return "Terminate";
   }
   return "?";
@@ -69,12 +70,17 @@ std::vector<std::uint32_t> Checks(int width, int height) {
 constexpr std::int16_t kDialogTemplate = 2003;
 constexpr std::int16_t kReportedControls[] = {kDemoRefreshEdit, kDemoProtectedBox, kDemoLargeMoon, kDemoLanternBar};
 
+// The controls' rectangles in the dialog's client area, which is what the
+// native window shows: they hold wherever the desktop puts the window.
 void ReportControls(HWND dialog) {
   for (const std::int16_t id : kReportedControls) {
     RECT rect;
     GetWindowRect(GetDlgItem(dialog, id), &rect);
-    std::printf("control id=%d left=%d top=%d right=%d bottom=%d\n", id, rect.left, rect.top, rect.right,
-                rect.bottom);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ScreenToClient(dialog, &corners[0]);
+    ScreenToClient(dialog, &corners[1]);
+    std::printf("control id=%d left=%d top=%d right=%d bottom=%d\n", id, corners[0].x, corners[0].y, corners[1].x,
+                corners[1].y);
   }
   std::printf("ready\n");
   std::fflush(stdout);
@@ -117,6 +123,11 @@ BOOL DemoDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return OnDemoCommand(dialog, wParam);
     case WM_HSCROLL:
       return OnDemoHScroll(dialog, wParam, lParam);
+    case WM_MOVE:
+      std::printf("moved x=%d y=%d\n", static_cast<std::int16_t>(LOWORD(lParam)),
+                  static_cast<std::int16_t>(HIWORD(lParam)));
+      std::fflush(stdout);
+      return FALSE;
     default:
       return FALSE;
   }

@@ -15,10 +15,11 @@
 //   scaled      as fullscreen at scale 2, showing a checkerboard of single
 //               platform pixels
 //   dialog      the configuration dialog's template through the whole
-//               platform (DialogBox) with a procedure that prints the screen
-//               rectangles of a few controls, then every WM_COMMAND and
-//               WM_HSCROLL it gets, and on OK the edit text and button
-//               states; ends with kDemoDialogExitBase + the dialog's result
+//               platform (DialogBox) with a procedure that prints the
+//               rectangles of a few controls in its client area (what the
+//               native window shows), then every WM_COMMAND, WM_HSCROLL and
+//               WM_MOVE it gets, and on OK the edit text and button states;
+//               ends with kDemoDialogExitBase + the dialog's result
 // Every mode ends with the backend's exit code on Terminate.
 #pragma once
 

@@ -39,9 +39,14 @@ std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
+// A request about a window that has just gone fails with BadWindow; Xlib's
+// default handler would end the whole test program for it.
+int IgnoreProtocolError(Display*, XErrorEvent*) { return 0; }
+
 // XOpenDisplay, tried again for a while: a server that has just seen many
 // connections open and close may drop a new one at once.
 Display* OpenDisplay(const std::string& name, int timeoutMs = 2000) {
+  XSetErrorHandler(IgnoreProtocolError);
   Display* display = nullptr;
   WaitUntil([&] { return (display = XOpenDisplay(name.c_str())) != nullptr; }, timeoutMs, 20);
   return display;
@@ -391,24 +396,25 @@ std::string WindowName(const XDisplay& display, const std::string& window) {
   return name;
 }
 
+// Asked of the server itself: xdotool's own answer counts a window
+// manager's frame twice once the window has been put into one.
 bool WindowGeometry(const XDisplay& display, const std::string& window, int* x, int* y, int* width,
                     int* height) {
-  std::string shell;
-  if (!RunTool({"xdotool", "getwindowgeometry", "--shell", window}, display, &shell)) return false;
-  std::istringstream lines(shell);
-  std::string line;
-  int found = 0;
-  while (std::getline(lines, line)) {
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    const std::string key = line.substr(0, equals);
-    const int value = std::atoi(line.c_str() + equals + 1);
-    if (key == "X") *x = value, ++found;
-    if (key == "Y") *y = value, ++found;
-    if (key == "WIDTH") *width = value, ++found;
-    if (key == "HEIGHT") *height = value, ++found;
-  }
-  return found == 4;
+  Display* d = OpenDisplay(display.Name());
+  if (d == nullptr) return false;
+  const Window id = std::strtoul(window.c_str(), nullptr, 0);
+  Window root = 0, child = 0;
+  int left = 0, top = 0;
+  unsigned int w = 0, h = 0, border = 0, depth = 0;
+  const bool known = XGetGeometry(d, id, &root, &left, &top, &w, &h, &border, &depth) != 0 &&
+                     XTranslateCoordinates(d, id, root, 0, 0, &left, &top, &child) != 0;
+  XCloseDisplay(d);
+  if (!known) return false;
+  *x = left;
+  *y = top;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
 }
 
 // ---- The X server itself -----------------------------------------------------

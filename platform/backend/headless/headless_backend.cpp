@@ -93,6 +93,12 @@ bool HeadlessBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
         event.kind == InputEvent::Kind::ButtonUp) {
       WarpCursor(event.x, event.y);
     }
+    if (event.kind == InputEvent::Kind::Moved) {
+      if (auto found = windows_.find(event.window); found != windows_.end()) {
+        found->second.desc.bounds.x = event.x;
+        found->second.desc.bounds.y = event.y;
+      }
+    }
     return true;
   }
   // Nothing will ever happen, or the time is up: end the program instead of
@@ -210,6 +216,14 @@ void HeadlessBackend::MoveMouse(int x, int y, std::uint64_t afterMs) {
 void HeadlessBackend::RequestClose(NativeWindowId window, std::uint64_t afterMs) {
   InputEvent event = Event(InputEvent::Kind::CloseRequest);
   event.window = window;
+  Schedule(At(afterMs), event);
+}
+
+void HeadlessBackend::MoveByDesktop(NativeWindowId window, int x, int y, std::uint64_t afterMs) {
+  InputEvent event = Event(InputEvent::Kind::Moved);
+  event.window = window;
+  event.x = x;
+  event.y = y;
   Schedule(At(afterMs), event);
 }
 

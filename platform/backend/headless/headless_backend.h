@@ -11,7 +11,8 @@
 //     the next scripted event or to the deadline, so a minute of animation
 //     takes milliseconds; AdvanceClock moves it as a slow frame would;
 //   - an input script: events at virtual times (keys with Alt, Shift and
-//     Ctrl, characters, buttons, moves, close requests, termination), with
+//     Ctrl, characters, buttons, moves, close requests, the desktop moving a
+//     window, termination), with
 //     conveniences that type a text as key-down, character and key-up;
 //   - a cursor that follows scripted moves and warps, kept on the screen;
 //   - counters for tests: frames presented per window, grab, cursor shown.
@@ -79,6 +80,9 @@ class HeadlessBackend final : public Backend {
   void Click(int x, int y, int button = 0, std::uint64_t afterMs = 0);
   void MoveMouse(int x, int y, std::uint64_t afterMs = 0);
   void RequestClose(NativeWindowId window, std::uint64_t afterMs = 0);
+  // The desktop moves a decorated window's content area to (x, y), as a
+  // window manager's placement or a drag does.
+  void MoveByDesktop(NativeWindowId window, int x, int y, std::uint64_t afterMs = 0);
   void RequestTerminate(int exitCode, std::uint64_t afterMs = 0);
 
   // Time passes as if the program were busy (a slow frame).

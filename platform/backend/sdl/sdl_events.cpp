@@ -183,6 +183,18 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
       ShowFrame(*window);
       break;
+    case SDL_WINDOWEVENT_MOVED:
+      // A window manager's placement, its frame, or a drag; the full-screen
+      // window stays where it covers the screen.
+      if (!window->fullscreen) {
+        InputEvent moved;
+        moved.kind = InputEvent::Kind::Moved;
+        moved.window = window->id;
+        moved.x = FromDesktopX(event.data1);
+        moved.y = FromDesktopY(event.data2);
+        pending_.Push(moved);
+      }
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
