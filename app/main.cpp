@@ -8,6 +8,8 @@
 #include "app/backend_choice.h"
 #include "app/instance_lock.h"
 #include "app/options.h"
+#include "app/recording_options.h"
+#include "app/saver_recording.h"
 #include "app/signal_death.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/module_resources.h"
@@ -59,13 +61,23 @@ int main(int argc, char** argv) {
   std::string backendError = ParseBackendOptions(options.backendOptions, backendOptions);
   if (backendError.empty()) backendError = ApplyTargetOptions(options, backendOptions);
   if (!backendError.empty()) return BadOption(backendError);
-  std::unique_ptr<platform::Backend> backend = ChooseBackend(backendOptions);
-  if (!backend) return kExitNoBackend;
-  platform::InstallBackend(std::move(backend));
 
   // Read by the saver's load only; the configuration dialog shows and
   // writes what control.ini holds.
   for (const SettingOverride& setting : options.settingOverrides) OverrideSetting(setting.key.c_str(), setting.text);
+
+  RecordingRequest recording;
+  std::string recordingError = ParseRecordingOptions(options.recordingOptions, options.commandLine, recording);
+  if (recordingError.empty() && recording.kind != RecordingRequest::Kind::None &&
+      options.target.kind != HackTarget::Kind::None) {
+    recordingError = "a recording draws on a virtual screen of its own: leave out --root, --window-id and --window";
+  }
+  if (!recordingError.empty()) return BadOption(recordingError);
+  if (recording.kind != RecordingRequest::Kind::None) return RecordSaver(recording);
+
+  std::unique_ptr<platform::Backend> backend = ChooseBackend(backendOptions);
+  if (!backend) return kExitNoBackend;
+  platform::InstallBackend(std::move(backend));
 
   // A saver daemon's program is not an instance in the old sense: the
   // daemon runs one per screen and one more in its preview, and a saver

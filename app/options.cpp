@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/backend_choice.h"
+#include "app/recording_options.h"
 #include "platform/kernel/module_resources.h"
 #include "settings/settings_store.h"
 
@@ -140,6 +141,11 @@ ProgramOptions ParseOptions(int argc, const char* const* argv) {
       }
       for (int k = 0; k <= values; ++k) options.backendOptions.emplace_back(argv[i + k]);
       i += values;
+    } else if (RecordingOptionValueCount(argument) == 1) {
+      const char* text = value();
+      if (text == nullptr) return options;
+      options.recordingOptions.emplace_back(argument);
+      options.recordingOptions.emplace_back(text);
     } else if (twoDashes) {
       options.error = "unknown option " + std::string(argument);
       return options;
@@ -186,12 +192,24 @@ std::string UsageText() {
          "--version, --fps, the places to draw and the settings may also be written\n"
          "with one dash (-root, -pumpkins 5).\n"
          "\n"
+         "Recording the saver on a virtual screen, faster than real time:\n"
+         "  --record FILE.gif      write an animated GIF of the saver\n"
+         "  --seconds N            of N seconds (default 10; decimals allowed)\n"
+         "  --frames N             or of N frame periods\n"
+         "  --screenshot FILE.png  write one frame as a PNG picture instead\n"
+         "  --after SECONDS        take the screenshot (default 5) or start the\n"
+         "                         recording (default 0) this late\n"
+         "  --size WxH             the screen, 16x16 to 7680x4320 (default 1280x720)\n"
+         "  --clock HH:MM:SS       the clock the figures are placed by, so that the\n"
+         "                         same command makes the same file again\n"
+         "\n"
          "Settings and the password live in control.ini in $GOURDLIGHT_HOME, else\n"
          "$XDG_CONFIG_HOME/gourdlight, else ~/.config/gourdlight.\n"
-         "Exit code: 0 after the saver, 1 after the configuration dialog, 2 when an\n"
-         "option is wrong or there is no display, 3 when the display or the window\n"
-         "drawn into is lost or a headless run ends by itself; a signal ends it as\n"
-         "that signal (a shell shows 128 + the signal).\n";
+         "Exit code: 0 after the saver or a recording, 1 after the configuration\n"
+         "dialog, 2 when an option is wrong, there is no display or a recording\n"
+         "cannot be written, 3 when the display or the window drawn into is lost or\n"
+         "a headless run ends by itself; a signal ends it as that signal (a shell\n"
+         "shows 128 + the signal).\n";
 }
 
 std::string VersionText() { return std::string("gourdlight ") + GOURDLIGHT_VERSION; }

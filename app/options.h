@@ -43,6 +43,9 @@ struct ProgramOptions {
   // The backend's option words with their values (--headless, --scale N),
   // in command-line order, for ParseBackendOptions.
   std::vector<std::string> backendOptions;
+  // The recording's option words with their values (--record FILE, --size
+  // WxH, ...), in command-line order, for ParseRecordingOptions.
+  std::vector<std::string> recordingOptions;
   // The saver's command line: the remaining arguments joined with single blanks.
   std::string commandLine;
   // Set when an option is wrong (unknown, a missing or bad value); the

@@ -20,6 +20,7 @@ std::optional<std::time_t>& FixedNow() {
 namespace platform {
 
 void SetCalendarClockForTesting(std::optional<std::time_t> now) { FixedNow() = now; }
+void FixCalendarClock(std::time_t now) { FixedNow() = now; }
 
 }  // namespace platform
 

@@ -1,5 +1,5 @@
 // The calendar clock behind the platform's time(): the real clock, or a
-// fixed value that a test sets.
+// fixed value that a test or a reproducible recording sets.
 #pragma once
 
 #include <ctime>
@@ -9,5 +9,8 @@ namespace platform {
 
 // While a value is set, time() returns it; std::nullopt restores the real clock.
 void SetCalendarClockForTesting(std::optional<std::time_t> now);
+// Holds the clock at `now` for the rest of the run, so that what the program
+// derives from it (the scene's placement) comes out the same every time.
+void FixCalendarClock(std::time_t now);
 
 }  // namespace platform

@@ -3,42 +3,17 @@
 // backend running out of input).  Runs the built program on the headless
 // backend, so no display is needed.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/app/program_runner.h"
 #include "tests/support/temp_profile.h"
-
-extern char** environ;
 
 namespace gourdlight::app {
 namespace {
 
-// Runs the program with `arguments`, its output thrown away; the exit code,
-// or -1 when it could not run or a signal ended it.
-int RunProgram(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words{GOURDLIGHT_BINARY};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+using testing::RunProgram;
 
 TEST(ExitCode, IsTheModesOwnOrThatOfWhatEndedTheRun) {
   const testing::TempProfile profile;

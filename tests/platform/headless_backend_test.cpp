@@ -44,4 +44,43 @@ TEST(HeadlessBackendPresent, WindowShowsTheFramePresentedIntoIt) {
   }
 }
 
+// The clock observer hears of every move of the clock, and only of moves:
+// where the wait ends, whether at a deadline, a scripted event, the time
+// limit or never; a poll moves nothing.
+TEST(HeadlessBackendClock, ObserverHearsWhereEachWaitTakesTheClock) {
+  platform::HeadlessBackend backend;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> moves;
+  backend.ObserveClock([&](std::uint64_t from, std::uint64_t to) { moves.emplace_back(from, to); });
+  backend.SetTimeLimit(1000);
+  backend.MoveMouse(1, 1, 70);
+  platform::InputEvent event;
+  EXPECT_FALSE(backend.WaitEvent(event, 0));    // a poll
+  EXPECT_FALSE(backend.WaitEvent(event, 50));   // to the deadline
+  EXPECT_TRUE(backend.WaitEvent(event, 100));   // to the scripted move at 70
+  EXPECT_FALSE(backend.WaitEvent(event, 70));   // a poll again
+  EXPECT_TRUE(backend.WaitEvent(event, 5000));  // to the time limit
+  EXPECT_EQ(event.kind, platform::InputEvent::Kind::Terminate);
+  const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected{{0, 50}, {50, 70}, {70, 1000}};
+  EXPECT_EQ(moves, expected);
+}
+
+TEST(HeadlessBackendClock, ObserverCanEndTheRunBeforeTheClockMoves) {
+  platform::HeadlessBackend backend;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> moves;
+  backend.ObserveClock([&](std::uint64_t from, std::uint64_t to) {
+    moves.emplace_back(from, to);
+    if (moves.size() == 2) backend.RequestTerminate(0);
+  });
+  platform::InputEvent event;
+  EXPECT_FALSE(backend.WaitEvent(event, 40));
+  EXPECT_TRUE(backend.WaitEvent(event, UINT64_MAX));
+  EXPECT_EQ(event.kind, platform::InputEvent::Kind::Terminate);
+  EXPECT_EQ(event.exitCode, 0);
+  EXPECT_EQ(backend.NowMs(), 40u);
+  EXPECT_FALSE(backend.ScriptExhausted());
+  EXPECT_EQ(backend.TerminationExitCode(), 0);
+  const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected{{0, 40}, {40, UINT64_MAX}};
+  EXPECT_EQ(moves, expected);
+}
+
 }  // namespace

@@ -84,7 +84,18 @@ void HeadlessBackend::Present(NativeWindowId window, const std::uint32_t* pixels
   ++native.framesPresented;
 }
 
+// Where a wait from now ends: at the next scripted event, at the deadline, at
+// the time limit, or never.
+std::uint64_t HeadlessBackend::NextMoment(std::uint64_t deadlineMs) const {
+  if (!script_.empty() && script_.begin()->first <= deadlineMs) return std::max(now_, script_.begin()->first);
+  if (deadlineMs == UINT64_MAX) return UINT64_MAX;
+  return std::max(now_, std::min(deadlineMs, timeLimit_));
+}
+
 bool HeadlessBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
+  if (clockObserver_) {
+    if (const std::uint64_t next = NextMoment(deadlineMs); next > now_) clockObserver_(now_, next);
+  }
   if (!script_.empty() && script_.begin()->first <= deadlineMs) {
     now_ = std::max(now_, script_.begin()->first);
     event = script_.begin()->second;

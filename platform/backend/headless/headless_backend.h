@@ -15,7 +15,8 @@
 //     window, termination), with
 //     conveniences that type a text as key-down, character and key-up;
 //   - a cursor that follows scripted moves and warps, kept on the screen;
-//   - counters for tests: frames presented per window, grab, cursor shown.
+//   - counters for tests: frames presented per window, grab, cursor shown;
+//   - a clock observer, told each time the clock moves on, for recording.
 //
 // LIMITATIONS
 //   - no title text in the strip, no clipboard beyond a string, no real time;
@@ -27,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,6 +87,15 @@ class HeadlessBackend final : public Backend {
   void MoveByDesktop(NativeWindowId window, int x, int y, std::uint64_t afterMs = 0);
   void RequestTerminate(int exitCode, std::uint64_t afterMs = 0);
 
+  // Told each time the program waits and the clock is about to move on from
+  // `fromMs` to `toMs` (UINT64_MAX when nothing will ever happen again): all
+  // that was due at `fromMs` is done and presented, so the screen shows now
+  // what it shows until `toMs`.  The observer may schedule events at the
+  // present time (RequestTerminate ends the run); they come before the clock
+  // moves.  AdvanceClock is not observed.
+  using ClockObserver = std::function<void(std::uint64_t fromMs, std::uint64_t toMs)>;
+  void ObserveClock(ClockObserver observer) { clockObserver_ = std::move(observer); }
+
   // Time passes as if the program were busy (a slow frame).
   void AdvanceClock(std::uint64_t ms) { now_ += ms; }
   void SetTimeLimit(std::uint64_t virtualMs) { timeLimit_ = virtualMs; }
@@ -111,6 +122,7 @@ class HeadlessBackend final : public Backend {
   };
   std::uint64_t At(std::uint64_t afterMs) const { return now_ + afterMs; }
   static std::uint16_t KeyOf(char ch, bool& shift);
+  std::uint64_t NextMoment(std::uint64_t deadlineMs) const;
 
   int width_;
   int height_;
@@ -126,6 +138,7 @@ class HeadlessBackend final : public Backend {
   bool exhausted_ = false;
   bool timeLimitReached_ = false;
   std::string clipboard_;
+  ClockObserver clockObserver_;
 };
 
 }  // namespace platform

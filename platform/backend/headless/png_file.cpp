@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/backend/headless/replacement_file.h"
+
 namespace platform {
 
 namespace {
@@ -35,20 +37,21 @@ bool WriteImage(png_structp png, png_infop info, std::FILE* file, const std::uin
 
 }  // namespace
 
-bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height, int pitch) {
-  if (pixels == nullptr || width <= 0 || height <= 0) return false;
-  const std::string temporary = path + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
+bool WritePng(std::FILE* file, const std::uint32_t* pixels, int width, int height, int pitch) {
+  if (file == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  bool ok = png != nullptr && info != nullptr && WriteImage(png, info, file, pixels, width, height, pitch, row.data());
+  const bool ok =
+      png != nullptr && info != nullptr && WriteImage(png, info, file, pixels, width, height, pitch, row.data());
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  ok = (std::fclose(file) == 0) && ok;
-  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
+  return ok && std::ferror(file) == 0;
+}
+
+bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height, int pitch) {
+  if (pixels == nullptr || width <= 0 || height <= 0) return false;
+  ReplacementFile file(path);
+  return WritePng(file.File(), pixels, width, height, pitch) && file.Commit();
 }
 
 }  // namespace platform

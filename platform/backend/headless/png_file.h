@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace platform {
 
 // Returns false (and leaves no half-written file behind) when it cannot write.
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height, int pitch);
+// Writes into an open file; false when libpng or the file reports an error.
+bool WritePng(std::FILE* file, const std::uint32_t* pixels, int width, int height, int pitch);
 
 }  // namespace platform
