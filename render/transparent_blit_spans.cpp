@@ -1,7 +1,11 @@
 // Run-based transparent blit.  The runs are found once per sprite, outside
-// the tick; a frame then only clips each run to the surface and moves its
-// bytes with overlapping 16-, 8-, 4- and 2-byte moves, which the compiler
-// turns into single vector or word loads and stores.
+// the tick, and cut into moves of 16, 8, 4, 2 and 1 bytes grouped by size.
+// A sprite wholly inside the surface is then copied one group at a time, a
+// loop of identical loads and stores with no branch per run, which is where
+// a run-by-run copy lost most of its time (a run averages about 41 bytes, so
+// its length tests and loop exits cost as much as its bytes).  A sprite that
+// reaches past an edge clips each run to the surface and moves its bytes
+// with overlapping 16-, 8-, 4- and 2-byte moves.
 #include "render/transparent_blit_spans.h"
 
 #include <algorithm>
@@ -10,6 +14,10 @@
 #include "render/transparent_blit.h"
 
 namespace {
+
+// More moves than this are not kept (8 MiB of them): such a sprite is drawn
+// through its runs alone.
+constexpr std::size_t kMostMoves = std::size_t{1} << 20;
 
 template <std::size_t N>
 inline void Move(std::uint8_t* d, const std::uint8_t* s) {
@@ -41,6 +49,54 @@ inline void CopyRun(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
   }
 }
 
+void BuildMoves(SpriteSpans& spans) {
+  std::size_t counts[kMoveGroups] = {};
+  for (const OpaqueSpan& span : spans.spans) {
+    CutRunIntoMoves(span.length, [&](int group, std::uint32_t) { ++counts[group]; });
+  }
+  std::size_t total = 0;
+  for (int group = 0; group < kMoveGroups; ++group) {
+    spans.moveFirst[group] = static_cast<std::uint32_t>(total);
+    total += counts[group];
+  }
+  if (total > kMostMoves) {
+    for (std::uint32_t& first : spans.moveFirst) first = 0;
+    return;
+  }
+  spans.moveFirst[kMoveGroups] = static_cast<std::uint32_t>(total);
+  spans.moves.resize(total);
+  std::uint32_t next[kMoveGroups];
+  std::copy(spans.moveFirst, spans.moveFirst + kMoveGroups, next);
+  for (std::uint32_t row = 0; row + 1 < spans.rowFirst.size(); ++row) {
+    for (std::uint32_t i = spans.rowFirst[row]; i < spans.rowFirst[row + 1]; ++i) {
+      const OpaqueSpan& span = spans.spans[i];
+      CutRunIntoMoves(span.length, [&](int group, std::uint32_t offset) {
+        const std::uint32_t column = span.start + offset;
+        spans.moves[next[group]++] =
+            SpanMove{row * spans.stride + column, static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)};
+      });
+    }
+  }
+}
+
+// One group of moves of `N` bytes; sprite memory row r lands `r` steps from `origin`.
+template <std::size_t N>
+void MoveGroup(const SpanMove* move, const SpanMove* end, std::uint8_t* origin, std::ptrdiff_t step,
+               const std::uint8_t* pixels) {
+#pragma GCC unroll 4
+  for (; move != end; ++move) Move<N>(origin + move->row * step + move->column, pixels + move->source);
+}
+
+void BlitMoves(const SpriteSpans& spans, std::uint8_t* origin, std::ptrdiff_t step, const std::uint8_t* pixels) {
+  const SpanMove* moves = spans.moves.data();
+  const std::uint32_t* first = spans.moveFirst;
+  MoveGroup<16>(moves + first[0], moves + first[1], origin, step, pixels);
+  MoveGroup<8>(moves + first[1], moves + first[2], origin, step, pixels);
+  MoveGroup<4>(moves + first[2], moves + first[3], origin, step, pixels);
+  MoveGroup<2>(moves + first[3], moves + first[4], origin, step, pixels);
+  MoveGroup<1>(moves + first[4], moves + first[5], origin, step, pixels);
+}
+
 }  // namespace
 
 bool BuildSpriteSpans(SpriteSpans& spans, const void* dib, const BITMAPINFOHEADER* info, const std::uint8_t* pixels,
@@ -70,6 +126,7 @@ bool BuildSpriteSpans(SpriteSpans& spans, const void* dib, const BITMAPINFOHEADE
   spans.width = width;
   spans.height = height;
   spans.stride = stride;
+  BuildMoves(spans);
   return true;
 }
 
@@ -92,6 +149,14 @@ void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, s
   // Visible sprite columns, relative to the sprite's left edge.
   int firstColumn = clipLeft - x, endColumn = clipRight - x;
   bool wholeWidth = firstColumn == 0 && endColumn == spans.width;
+  if (wholeWidth && clipTop == y && clipBottom == y + spans.height && !spans.moves.empty()) {
+    // Sprite memory row r is frame row y + height - 1 - r.
+    int bottomRow = y + spans.height - 1;
+    int originRow = topDown ? bottomRow : surfaceRows - 1 - bottomRow;
+    BlitMoves(spans, surfaceBits + surfaceStride * originRow + x, topDown ? -surfaceStride : surfaceStride,
+              spritePixels);
+    return;
+  }
   for (int frameRow = clipTop; frameRow < clipBottom; ++frameRow) {
     int spriteRow = spans.height - 1 - (frameRow - y);
     int surfaceRow = topDown ? frameRow : surfaceRows - 1 - frameRow;

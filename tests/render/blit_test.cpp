@@ -1,6 +1,7 @@
 // The transparent blit against a plain byte-by-byte model, in both surface
 // row orders, for the reference row copier and for the run copy the scene
-// uses; then the edge cases one by one.
+// uses (through its moves when a sprite lies wholly inside, through its runs
+// when it reaches past an edge); then the edge cases one by one.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -53,6 +54,21 @@ void FillRandom(Dib& dib, std::mt19937& random, int keyPercent) {
     for (int x = 0; x < dib.width; ++x) dib.At(x, y) = percent(random) < keyPercent ? kKey : value(random);
 }
 
+// Rows of alternating key and opaque runs of 1 to `longest` bytes, so that
+// every move size and every cut of a run comes up.  The row padding stays 0,
+// an opaque value, which a copy must never take.
+void FillRuns(Dib& dib, std::mt19937& random, int longest) {
+  std::uniform_int_distribution<int> length(1, longest), value(0, 254), coin(0, 1);
+  for (int y = 0; y < dib.height; ++y) {
+    bool opaque = coin(random) != 0;
+    for (int x = 0; x < dib.width; opaque = !opaque) {
+      for (int n = length(random); n > 0 && x < dib.width; --n, ++x) {
+        dib.At(x, y) = opaque ? static_cast<std::uint8_t>(value(random)) : kKey;
+      }
+    }
+  }
+}
+
 enum class Path { RowCopier, Runs };
 
 void Blit(Path path, Dib& surface, Dib& sprite, int x, int y) {
@@ -90,6 +106,66 @@ TEST_P(BlitPaths, RandomCasesMatchTheByteModelInBothRowOrders) {
     ASSERT_EQ(actual.block, expected.block) << "case " << n << ": surface " << surfaceWidth << "x" << surfaceHeight
                                             << (topDown ? " top-down" : " bottom-up") << ", sprite " << spriteWidth
                                             << "x" << spriteHeight << " at " << x << "," << y;
+  }
+}
+
+TEST_P(BlitPaths, RunStructuredSpritesMatchTheByteModelInsideAndAcrossTheEdges) {
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<int> spriteSide(1, 150), surfaceSide(1, 320), longest(1, 80), percent(0, 99);
+  for (int n = 0; n < 2000; ++n) {
+    bool topDown = (n & 1) != 0;
+    Dib sprite(spriteSide(random), spriteSide(random) % 60 + 1);
+    FillRuns(sprite, random, longest(random));
+    Dib actual(surfaceSide(random), surfaceSide(random) % 120 + 1, topDown);
+    Dib expected(actual.width, actual.height, topDown);
+    FillRandom(actual, random, 0);
+    expected.block = actual.block;
+    int x, y;
+    // Most sprites that fit are put wholly inside, the others anywhere across or beyond the edges.
+    if (sprite.width <= actual.width && sprite.height <= actual.height && percent(random) < 60) {
+      x = std::uniform_int_distribution<int>(0, actual.width - sprite.width)(random);
+      y = std::uniform_int_distribution<int>(0, actual.height - sprite.height)(random);
+    } else {
+      x = std::uniform_int_distribution<int>(-sprite.width - 5, actual.width + 5)(random);
+      y = std::uniform_int_distribution<int>(-sprite.height - 5, actual.height + 5)(random);
+    }
+    ModelBlit(expected, sprite, x, y);
+    Blit(GetParam(), actual, sprite, x, y);
+    ASSERT_EQ(actual.block, expected.block) << "case " << n << ": surface " << actual.width << "x" << actual.height
+                                            << (topDown ? " top-down" : " bottom-up") << ", sprite " << sprite.width
+                                            << "x" << sprite.height << " at " << x << "," << y;
+  }
+}
+
+TEST_P(BlitPaths, RunsOfEveryLengthLandWhereTheByteModelPutsThem) {
+  // Row r (from the top) holds one run of r + 1 bytes from column r % 19, so
+  // every length from 1 to 140 is cut into moves; the rest of a row is key.
+  Dib sprite(160, 140);
+  for (int y = 0; y < 140; ++y) {
+    for (int x = 0; x < 160; ++x) sprite.At(x, y) = kKey;
+    for (int k = 0; k <= y; ++k) sprite.At(y % 19 + k, y) = static_cast<std::uint8_t>((y * 7 + k) % 250);
+  }
+  struct Case {
+    const char* what;
+    int x, y;
+  };
+  const Case cases[] = {{"inside", 70, 40},          {"in the top-left corner", 0, 0},
+                        {"in the bottom-right corner", 140, 80}, {"one column past the left edge", -1, 40},
+                        {"one column past the right edge", 141, 40}, {"one row past the top", 70, -1},
+                        {"one row past the bottom", 70, 81},     {"half past the left edge", -80, 40},
+                        {"half past the right edge", 220, 40},   {"half past the top", 70, -70},
+                        {"half past the bottom", 70, 150},       {"past the top-left corner", -1, -1},
+                        {"past the bottom-right corner", 141, 81}, {"one pixel left at the top-left", -159, -139},
+                        {"one pixel left at the bottom-right", 299, 219}};
+  for (bool topDown : {false, true}) {
+    for (const Case& c : cases) {
+      Dib actual(300, 220, topDown), expected(300, 220, topDown);
+      std::fill(actual.Pixels(), actual.Pixels() + actual.stride * 220, 251);
+      expected.block = actual.block;
+      ModelBlit(expected, sprite, c.x, c.y);
+      Blit(GetParam(), actual, sprite, c.x, c.y);
+      EXPECT_EQ(actual.block, expected.block) << c.what << (topDown ? " top-down" : " bottom-up");
+    }
   }
 }
 
@@ -225,6 +301,59 @@ TEST(RunCopy, RefusesWhatIsNotABottomUpEightBitSprite) {
   std::vector<std::uint8_t> before = surface.block;
   BlitSpans(surface.Info(), surface.Pixels(), 0, 0, sprite.Pixels(), spans);
   EXPECT_EQ(surface.block, before);
+}
+
+TEST(RunCopy, MovesCoverTheOpaqueBytesOfEachRowAndNothingElse) {
+  std::mt19937 random(1225);
+  std::uniform_int_distribution<int> width(1, 200), height(1, 40), longest(1, 90);
+  for (int n = 0; n < 300; ++n) {
+    Dib sprite(width(random), height(random));
+    FillRuns(sprite, random, longest(random));
+    SpriteSpans spans;
+    ASSERT_TRUE(BuildSpriteSpans(spans, sprite.block.data(), sprite.Info(), sprite.Pixels(), kKey));
+    ASSERT_EQ(spans.moveFirst[0], 0u);
+    ASSERT_EQ(spans.moveFirst[kMoveGroups], spans.moves.size());
+    std::vector<bool> covered(static_cast<std::size_t>(sprite.stride) * sprite.height, false);
+    for (int group = 0; group < kMoveGroups; ++group) {
+      const int size = kMoveSizes[group];
+      for (std::uint32_t i = spans.moveFirst[group]; i < spans.moveFirst[group + 1]; ++i) {
+        const SpanMove& move = spans.moves[i];
+        ASSERT_EQ(move.source, static_cast<std::uint32_t>(move.row * sprite.stride + move.column)) << n;
+        ASSERT_LT(move.row, sprite.height) << n;
+        ASSERT_LE(move.column + size, sprite.width) << n << ": a move of " << size << " at " << move.column;
+        for (int k = 0; k < size; ++k) {
+          ASSERT_NE(sprite.Pixels()[move.source + k], kKey) << n << ": a move takes a key byte";
+          covered[move.source + k] = true;
+        }
+      }
+    }
+    for (int row = 0; row < sprite.height; ++row) {
+      for (int column = 0; column < sprite.width; ++column) {
+        const std::size_t at = static_cast<std::size_t>(row) * sprite.stride + column;
+        ASSERT_EQ(covered[at], sprite.Pixels()[at] != kKey) << n << ": row " << row << ", column " << column;
+      }
+    }
+  }
+}
+
+TEST(RunCopy, ASpriteWithTooManyMovesToKeepIsDrawnThroughItsRuns) {
+  // Every other byte a key: 1025 runs of one byte in each of 1024 rows, more
+  // moves than are kept.
+  Dib sprite(2050, 1024);
+  for (int y = 0; y < 1024; ++y)
+    for (int x = 0; x < 2050; ++x) sprite.At(x, y) = (x & 1) != 0 ? kKey : static_cast<std::uint8_t>((x + y) % 250);
+  SpriteSpans spans;
+  ASSERT_TRUE(BuildSpriteSpans(spans, sprite.block.data(), sprite.Info(), sprite.Pixels(), kKey));
+  EXPECT_TRUE(spans.moves.empty());
+  EXPECT_EQ(spans.spans.size(), 1025u * 1024u);
+  for (bool topDown : {false, true}) {
+    Dib actual(2060, 1030, topDown), expected(2060, 1030, topDown);
+    std::fill(actual.Pixels(), actual.Pixels() + actual.stride * 1030, 252);
+    expected.block = actual.block;
+    ModelBlit(expected, sprite, 3, 4);
+    BlitSpans(actual.Info(), actual.Pixels(), 3, 4, sprite.Pixels(), spans);
+    EXPECT_EQ(actual.block, expected.block) << (topDown ? "top-down" : "bottom-up");
+  }
 }
 
 }  // namespace

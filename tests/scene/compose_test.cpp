@@ -1,10 +1,12 @@
 // Composing frames on the surface: the moon, the figures drawn through
-// their opaque runs byte for byte as BlitTransparent draws them, both row
-// orders looking the same on screen, no surface meaning nothing drawn, and a
-// tick that allocates nothing.
+// their opaque runs byte for byte as BlitTransparent draws them (the built-in
+// images and files that replace them), both row orders looking the same on
+// screen, no surface meaning nothing drawn, and a tick that allocates nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -17,7 +19,9 @@
 #include "render/sprite_image.h"
 #include "render/transparent_blit.h"
 #include "scene/frame_advance.h"
+#include "scene/population.h"
 #include "scene_test_support.h"
+#include "tests/render/sprite_test_bitmaps.h"
 
 namespace {
 
@@ -40,6 +44,27 @@ std::vector<std::uint32_t> Shown() {
   PresentFrame(dc);
   platform::gdi::ReleaseTargetDC(dc);
   return pixels;
+}
+
+// The frame the plain blit makes with the figures where the last tick left
+// them, in drawing order, over the clear and the large moon.
+std::vector<std::uint8_t> ReferenceFrame(int lanternCount, int pumpkinCount, int witchCount) {
+  PatBlt(offscreenSurface.dc, 0, 0, frameWidth, frameHeight, BLACKNESS);
+  Ellipse(offscreenSurface.dc, 550, 100, 950, 500);
+  auto draw = [](std::int16_t x, std::int16_t y, const SpriteImage& entry) {
+    BlitTransparent(&offscreenSurface.info.header, offscreenSurface.bits, x, y, DibPixels(entry.dib), entry.dib,
+                    KeyColour);
+  };
+  for (int j = 0; j < witchCount; ++j) draw(witches[j].x, witches[j].y, witchImages[0]);
+  for (int i = 0; i < pumpkinCount; ++i) draw(pumpkins[i].x, pumpkins[i].y, pumpkinImages[pumpkins[i].image]);
+  for (int i = 0; i < lanternCount; ++i) draw(lanterns[i].x, lanterns[i].y, lanternImages[lanterns[i].image]);
+  return SurfaceCopy();
+}
+
+std::size_t DrawnBytes(const std::vector<std::uint8_t>& frame) {
+  std::size_t drawn = 0;
+  for (std::uint8_t byte : frame) drawn += byte != 0 && byte != 255;
+  return drawn;
 }
 
 class Compose : public ::testing::Test {
@@ -113,24 +138,59 @@ TEST_F(Compose, FiguresDrawnThroughRunsAreTheBytesOfBlitTransparent) {
     Build(1024, 768, scene_test::Settings(200, 200, 20, 3));
     for (int tick = 0; tick < 300; ++tick) ComposeFrame();
     std::vector<std::uint8_t> composed = SurfaceCopy();
-    // The reference: the same frame built with the plain blit at the
-    // positions the figures reached on the last tick, in drawing order.
-    PatBlt(offscreenSurface.dc, 0, 0, frameWidth, frameHeight, BLACKNESS);
-    Ellipse(offscreenSurface.dc, 550, 100, 950, 500);
-    auto draw = [](std::int16_t x, std::int16_t y, const SpriteImage& entry) {
-      BlitTransparent(&offscreenSurface.info.header, offscreenSurface.bits, x, y, DibPixels(entry.dib), entry.dib,
-                      KeyColour);
-    };
-    for (int j = 0; j < 20; ++j) draw(witches[j].x, witches[j].y, witchImages[0]);
-    for (int i = 0; i < 200; ++i) draw(pumpkins[i].x, pumpkins[i].y, pumpkinImages[pumpkins[i].image]);
-    for (int i = 0; i < 200; ++i) draw(lanterns[i].x, lanterns[i].y, lanternImages[lanterns[i].image]);
-    std::vector<std::uint8_t> reference = SurfaceCopy();
-    std::size_t drawn = 0;
-    for (std::uint8_t byte : composed) drawn += byte != 0 && byte != 255;
-    EXPECT_GT(drawn, 10000u) << "figures should be on screen by now";
+    std::vector<std::uint8_t> reference = ReferenceFrame(200, 200, 20);
+    EXPECT_GT(DrawnBytes(composed), 10000u) << "figures should be on screen by now";
     EXPECT_EQ(composed, reference);
     ReleaseOffscreenSurface();
   }
+}
+
+TEST_F(Compose, FiguresFromReplacementFilesAreTheBytesOfBlitTransparent) {
+  struct Size {
+    std::int32_t width, height;
+  };
+  // Odd widths (padded rows), tiny and wide images, and the built-in size.
+  const Size sizes[] = {{1, 1},     {3, 2},    {17, 9},   {37, 23}, {64, 80},
+                        {100, 100}, {129, 33}, {250, 41}, {16, 16}, {31, 120}};
+  std::vector<std::string> names{"witch"};
+  for (int i = 0; i < kPumpkinImageCount; ++i) names.push_back("p" + std::to_string(i));
+  for (int i = 0; i < kLanternImageCount; ++i) names.push_back("j" + std::to_string(i));
+  {
+    sprite_test::ScratchDirectory scratch;
+    std::mt19937 random(31);
+    std::uniform_int_distribution<int> length(1, 70), value(0, 254);
+    for (std::size_t n = 0; n < names.size(); ++n) {
+      sprite_test::BitmapSpec spec;
+      spec.width = sizes[n % std::size(sizes)].width;
+      spec.height = sizes[n % std::size(sizes)].height;
+      std::string bytes = sprite_test::MakeBitmap(spec);
+      // The pixel rows end the file: alternating key and opaque runs,
+      // padding bytes included (the blit must never take them).
+      const std::size_t pixelBytes = sprite_test::RowBytes(spec.width, 8) * std::size_t(spec.height);
+      bool opaque = false;
+      for (std::size_t k = bytes.size() - pixelBytes; k < bytes.size(); opaque = !opaque) {
+        for (int run = length(random); run > 0 && k < bytes.size(); --run, ++k) {
+          bytes[k] = opaque ? char(value(random)) : char(KeyColour);
+        }
+      }
+      scratch.Write(names[n], bytes);
+    }
+    LoadSpriteTables();
+    ASSERT_EQ(witchImages[0].width, 1);
+    ASSERT_EQ(lanternImages[kLanternImageCount - 1].width, sizes[(names.size() - 1) % std::size(sizes)].width);
+    for (Recommendation recommendation : {Recommendation::TopDown, Recommendation::BottomUp}) {
+      platform::wing::SetRecommendationForTesting(recommendation);
+      Build(1024, 768, scene_test::Settings(200, 200, 20, 3));
+      for (int tick = 0; tick < 300; ++tick) ComposeFrame();
+      std::vector<std::uint8_t> composed = SurfaceCopy();
+      EXPECT_GT(DrawnBytes(composed), 10000u) << "figures should be on screen by now";
+      EXPECT_EQ(composed, ReferenceFrame(200, 200, 20));
+      ReleaseOffscreenSurface();
+    }
+  }
+  // The built-in images again, for the tests that follow.
+  LoadSpriteTables();
+  ASSERT_EQ(witchImages[0].width, 100);
 }
 
 TEST_F(Compose, BothRowOrdersLookTheSameOnScreen) {
