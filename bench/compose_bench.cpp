@@ -1,23 +1,34 @@
 // How long one frame takes to compose at 1920 x 1080 with 1000
 // jack-o-lanterns, 1000 pumpkins and 100 witches under a large moon, once the
 // scene has settled, beside SDL2's colour-key blits of the same figures at
-// the same places and the bare memory traffic of the same rows; and the
-// present (8-bit surface to 32-bit window through the palette) beside
-// SDL2's INDEX8 to XRGB8888 blit.
+// the same places, two memory bounds and the raw copy rate; and the present
+// (8-bit surface to 32-bit window through the palette) beside SDL2's INDEX8
+// to XRGB8888 blit.
+//
+// Every compose draws on the same memory, our off-screen surface, after the
+// same clear (PatBlt) and the same moon (Ellipse), so that the rows differ
+// only in how the figures are drawn; BM_ClearAndMoon is that common part
+// alone.  Before measuring, the frames of the peers that must write the same
+// bytes as the tick are compared with the tick's frame, byte for byte.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <string.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
-#include "platform/kernel/calendar_clock.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/palette_device.h"
+#include "platform/kernel/calendar_clock.h"
 #include "platform/user/user.h"
 #include "render/offscreen_surface.h"
 #include "render/sprite_image.h"
 #include "render/transparent_blit.h"
+#include "render/transparent_blit_spans.h"
 #include "resources/program_resources.h"
 #include "scene/frame_advance.h"
 #include "scene/population.h"
@@ -29,12 +40,39 @@ namespace {
 constexpr std::int16_t kWidth = 1920;
 constexpr std::int16_t kHeight = 1080;
 constexpr int kSettleTicks = 3000;
+constexpr std::size_t kFloorBlock = 256 * 1024;  // about the size of all sprites together
+
+// The bounds call libc's memcpy through a pointer the compiler cannot see
+// through, so that it can neither inline the copy nor turn it into string
+// moves of its own: each bound really pays one libc memcpy per piece.
+using CopyFunction = void* (*)(void*, const void*, std::size_t);
+CopyFunction volatile libcMemcpy = &memcpy;
 
 struct Placed {
   const SpriteImage* image;
   int table;  // 0 witch, 1 pumpkin, 2 lantern
   int index;  // entry in its table
   std::int16_t x, y;
+};
+
+// One piece of the measured frame that a bound copies: a visible box row or
+// a visible opaque run, already clipped, with the places it goes from and to.
+struct Piece {
+  std::uint8_t* destination;
+  const std::uint8_t* source;
+  std::size_t length;
+};
+
+// One fixed-size move of an opaque run, as the run copy makes them.
+struct Move {
+  std::uint8_t* destination;
+  const std::uint8_t* source;
+};
+
+// The moves of one figure's visible runs, grouped by size as the run copy
+// groups them: group g is moves[first[g]] ... moves[first[g + 1] - 1].
+struct FigureMoves {
+  std::uint32_t first[kMoveGroups + 1];
 };
 
 struct Bench {
@@ -44,10 +82,195 @@ struct Bench {
   std::uint32_t generator = 0;
   std::vector<Placed> placed;  // where the figures are drawn on the measured frame
   int onScreen = 0;
+  int whollyVisible = 0;
+  std::vector<Piece> boxRows;
+  std::vector<Piece> opaqueRuns;
+  std::size_t boxBytes = 0;
+  std::size_t opaqueBytes = 0;
+  std::vector<Move> moves;
+  std::vector<FigureMoves> figureMoves;
+  std::vector<SpriteSpans> spans[3];
+  std::vector<std::uint8_t> tickFrame;  // the surface as the measured tick left it
   SDL_Palette* palette = nullptr;
   std::vector<SDL_Surface*> sprites[3];
-  SDL_Surface* target = nullptr;
+  SDL_Surface* target = nullptr;  // SDL's view of our surface
 };
+
+const SpriteImage* const kTables[3] = {witchImages, pumpkinImages, lanternImages};
+const int kCounts[3] = {kWitchImageCount, kPumpkinImageCount, kLanternImageCount};
+
+void ClearAndMoon() {
+  PatBlt(offscreenSurface.dc, 0, 0, kWidth, kHeight, BLACKNESS);
+  Ellipse(offscreenSurface.dc, 550, 100, 950, 500);
+}
+
+std::size_t SurfaceBytes() { return static_cast<std::size_t>(DibStride(&offscreenSurface.info.header)) * kHeight; }
+
+// The surface is top-down here (the platform's recommendation), so frame
+// row y is memory row y, as it is for SDL.
+std::uint8_t* SurfaceRow(int y) { return offscreenSurface.bits + static_cast<std::size_t>(y) * kWidth; }
+
+const std::uint8_t* SpriteRow(const SpriteImage& image, int frameRow) {
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image.dib);
+  return DibPixels(header) + static_cast<std::size_t>(image.height - 1 - frameRow) * DibStride(header);
+}
+
+void FindPieces(Bench& b) {
+  for (const Placed& p : b.placed) {
+    int left = std::max<int>(p.x, 0), right = std::min<int>(p.x + p.image->width, kWidth);
+    int top = std::max<int>(p.y, 0), bottom = std::min<int>(p.y + p.image->height, kHeight);
+    if (left >= right || top >= bottom) continue;
+    ++b.onScreen;
+    if (left == p.x && right == p.x + p.image->width && top == p.y && bottom == p.y + p.image->height) {
+      ++b.whollyVisible;
+    }
+    std::vector<Move> groups[kMoveGroups];
+    for (int y = top; y < bottom; ++y) {
+      const std::uint8_t* row = SpriteRow(*p.image, y - p.y);
+      b.boxRows.push_back(Piece{SurfaceRow(y) + left, row + (left - p.x), static_cast<std::size_t>(right - left)});
+      b.boxBytes += static_cast<std::size_t>(right - left);
+      for (int column = left; column < right;) {
+        while (column < right && row[column - p.x] == KeyColour) ++column;
+        int start = column;
+        while (column < right && row[column - p.x] != KeyColour) ++column;
+        if (column > start) {
+          b.opaqueRuns.push_back(
+              Piece{SurfaceRow(y) + start, row + (start - p.x), static_cast<std::size_t>(column - start)});
+          b.opaqueBytes += static_cast<std::size_t>(column - start);
+          CutRunIntoMoves(static_cast<std::uint32_t>(column - start), [&](int group, std::uint32_t offset) {
+            groups[group].push_back(Move{SurfaceRow(y) + start + offset, row + (start - p.x) + offset});
+          });
+        }
+      }
+    }
+    FigureMoves figure;
+    for (int group = 0; group < kMoveGroups; ++group) {
+      figure.first[group] = static_cast<std::uint32_t>(b.moves.size());
+      b.moves.insert(b.moves.end(), groups[group].begin(), groups[group].end());
+    }
+    figure.first[kMoveGroups] = static_cast<std::uint32_t>(b.moves.size());
+    b.figureMoves.push_back(figure);
+  }
+}
+
+void MakeSdlSide(Bench& b) {
+  SDL_Init(0);
+  b.palette = SDL_AllocPalette(256);
+  SDL_Color colours[256];
+  for (int i = 0; i < 256; ++i) {
+    const RGBQUAD& q = offscreenSurface.info.colours[i];
+    colours[i] = SDL_Color{q.rgbRed, q.rgbGreen, q.rgbBlue, 255};
+  }
+  SDL_SetPaletteColors(b.palette, colours, 0, 256);
+  // One INDEX8 surface per sprite, top row first.
+  for (int t = 0; t < 3; ++t) {
+    for (int i = 0; i < kCounts[t]; ++i) {
+      const SpriteImage& entry = kTables[t][i];
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 8, SDL_PIXELFORMAT_INDEX8);
+      SDL_SetSurfacePalette(s, b.palette);
+      for (int row = 0; row < entry.height; ++row) {
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + row * s->pitch, SpriteRow(entry, row), entry.width);
+      }
+      SDL_SetColorKey(s, SDL_TRUE, KeyColour);
+      b.sprites[t].push_back(s);
+    }
+  }
+  b.target = SDL_CreateRGBSurfaceWithFormatFrom(offscreenSurface.bits, kWidth, kHeight, 8,
+                                                static_cast<int>(DibStride(&offscreenSurface.info.header)),
+                                                SDL_PIXELFORMAT_INDEX8);
+  SDL_SetSurfacePalette(b.target, b.palette);
+}
+
+void Restore(const Bench& b) {
+  std::memcpy(lanterns, b.lanterns, sizeof lanterns);
+  std::memcpy(pumpkins, b.pumpkins, sizeof pumpkins);
+  std::memcpy(witches, b.witches, sizeof witches);
+  scene::SetGeneratorStateForTesting(b.generator);
+}
+
+// The compose of each peer, without the clear and the moon.
+void DrawOursAtPlaces(const Bench& b) {
+  for (const Placed& p : b.placed) {
+    BlitSpans(&offscreenSurface.info.header, offscreenSurface.bits, p.x, p.y,
+              DibPixels(reinterpret_cast<const BITMAPINFOHEADER*>(p.image->dib)), b.spans[p.table][p.index]);
+  }
+}
+
+void DrawWithRowCopier(const Bench& b) {
+  for (const Placed& p : b.placed) {
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(p.image->dib);
+    BlitTransparent(&offscreenSurface.info.header, offscreenSurface.bits, p.x, p.y, DibPixels(header), header,
+                    KeyColour);
+  }
+}
+
+void DrawWithSdl(const Bench& b) {
+  for (const Placed& p : b.placed) {
+    SDL_Rect where{p.x, p.y, 0, 0};
+    SDL_BlitSurface(b.sprites[p.table][p.index], nullptr, b.target, &where);
+  }
+}
+
+void CopyPieces(const std::vector<Piece>& pieces) {
+  const CopyFunction copy = libcMemcpy;
+  for (const Piece& piece : pieces) copy(piece.destination, piece.source, piece.length);
+}
+
+template <std::size_t N>
+void MoveGroup(const Move* move, const Move* end) {
+  for (; move != end; ++move) {
+    std::uint8_t chunk[N];
+    std::memcpy(chunk, move->source, N);
+    std::memcpy(move->destination, chunk, N);
+  }
+}
+
+void CopyMoves(const Bench& b) {
+  const Move* moves = b.moves.data();
+  for (const FigureMoves& figure : b.figureMoves) {
+    const std::uint32_t* first = figure.first;
+    MoveGroup<16>(moves + first[0], moves + first[1]);
+    MoveGroup<8>(moves + first[1], moves + first[2]);
+    MoveGroup<4>(moves + first[2], moves + first[3]);
+    MoveGroup<2>(moves + first[3], moves + first[4]);
+    MoveGroup<1>(moves + first[4], moves + first[5]);
+  }
+}
+
+void SetSdlRle(Bench& b, bool rle) {
+  for (auto& list : b.sprites)
+    for (SDL_Surface* s : list) SDL_SetSurfaceRLE(s, rle ? 1 : 0);
+}
+
+// A peer that must write what the tick wrote and does not is not measuring
+// the same work: the benchmark stops rather than report it.
+void ExpectTickFrame(const Bench& b, const char* peer) {
+  if (std::memcmp(offscreenSurface.bits, b.tickFrame.data(), b.tickFrame.size()) != 0) {
+    std::fprintf(stderr, "compose_bench: %s does not compose the tick's frame\n", peer);
+    std::exit(1);
+  }
+}
+
+void CheckPeers(Bench& b) {
+  ClearAndMoon();
+  DrawOursAtPlaces(b);
+  ExpectTickFrame(b, "the run copy at the tick's places");
+  ClearAndMoon();
+  DrawWithRowCopier(b);
+  ExpectTickFrame(b, "the row copier");
+  for (bool rle : {false, true}) {
+    SetSdlRle(b, rle);
+    ClearAndMoon();
+    DrawWithSdl(b);
+    ExpectTickFrame(b, rle ? "SDL's RLE blit" : "SDL's colour-key blit");
+  }
+  ClearAndMoon();
+  CopyPieces(b.opaqueRuns);
+  ExpectTickFrame(b, "the opaque-run copy");
+  ClearAndMoon();
+  CopyMoves(b);
+  ExpectTickFrame(b, "the opaque-run moves");
+}
 
 Bench& State() {
   static Bench* bench = [] {
@@ -62,6 +285,10 @@ Bench& State() {
     LoadSpriteTables();
     FlushSystemPalette();
     CreateOffscreenSurface(kWidth, kHeight);
+    if (offscreenSurface.bits == nullptr || offscreenSurface.orientation != -1) {
+      std::fprintf(stderr, "compose_bench: needs a top-down off-screen surface\n");
+      std::exit(1);
+    }
     HDC screen = GetDC(0);
     SelectPalette(screen, identityPalette.palette, FALSE);
     RealizePalette(screen);
@@ -74,58 +301,46 @@ Bench& State() {
     b->generator = scene::GeneratorState();
     // One more tick from the snapshot gives the places every peer draws at.
     ComposeFrame();
+    b->tickFrame.assign(offscreenSurface.bits, offscreenSurface.bits + SurfaceBytes());
     for (int j = 0; j < 100; ++j) b->placed.push_back({&witchImages[0], 0, 0, witches[j].x, witches[j].y});
     for (int i = 0; i < 1000; ++i)
       b->placed.push_back({&pumpkinImages[pumpkins[i].image], 1, pumpkins[i].image, pumpkins[i].x, pumpkins[i].y});
     for (int i = 0; i < 1000; ++i)
       b->placed.push_back({&lanternImages[lanterns[i].image], 2, lanterns[i].image, lanterns[i].x, lanterns[i].y});
-    for (const Placed& p : b->placed) {
-      if (p.x < kWidth && p.y < kHeight && p.x + p.image->width > 0 && p.y + p.image->height > 0) ++b->onScreen;
-    }
-    // SDL's side: the identity colours, one INDEX8 surface per sprite, top row first.
-    SDL_Init(0);
-    b->palette = SDL_AllocPalette(256);
-    SDL_Color colours[256];
-    for (int i = 0; i < 256; ++i) {
-      const RGBQUAD& q = offscreenSurface.info.colours[i];
-      colours[i] = SDL_Color{q.rgbRed, q.rgbGreen, q.rgbBlue, 255};
-    }
-    SDL_SetPaletteColors(b->palette, colours, 0, 256);
-    const SpriteImage* tables[3] = {witchImages, pumpkinImages, lanternImages};
-    const int counts[3] = {kWitchImageCount, kPumpkinImageCount, kLanternImageCount};
     for (int t = 0; t < 3; ++t) {
-      for (int i = 0; i < counts[t]; ++i) {
-        const SpriteImage& entry = tables[t][i];
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 8, SDL_PIXELFORMAT_INDEX8);
-        SDL_SetSurfacePalette(s, b->palette);
-        const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(entry.dib);
-        const std::uint8_t* pixels = DibPixels(header);
-        const std::uint32_t stride = DibStride(header);
-        for (int row = 0; row < entry.height; ++row) {
-          std::memcpy(static_cast<std::uint8_t*>(s->pixels) + row * s->pitch,
-                      pixels + (entry.height - 1 - row) * stride, entry.width);
-        }
-        SDL_SetColorKey(s, SDL_TRUE, KeyColour);
-        b->sprites[t].push_back(s);
+      b->spans[t].resize(static_cast<std::size_t>(kCounts[t]));
+      for (int i = 0; i < kCounts[t]; ++i) {
+        const SpriteImage& entry = kTables[t][i];
+        BuildSpriteSpans(b->spans[t][i], entry.dib, entry.dib, DibPixels(entry.dib), KeyColour);
       }
     }
-    b->target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
-    SDL_SetSurfacePalette(b->target, b->palette);
+    FindPieces(*b);
+    MakeSdlSide(*b);
+    CheckPeers(*b);
     return b;
   }();
   return *bench;
 }
 
-void Restore(const Bench& b) {
-  std::memcpy(lanterns, b.lanterns, sizeof lanterns);
-  std::memcpy(pumpkins, b.pumpkins, sizeof pumpkins);
-  std::memcpy(witches, b.witches, sizeof witches);
-  scene::SetGeneratorStateForTesting(b.generator);
+void Report(benchmark::State& state, const Bench& b) {
+  state.counters["figures_on_screen"] = b.onScreen;
+  state.counters["wholly_visible"] = b.whollyVisible;
+  state.counters["opaque_runs"] = static_cast<double>(b.opaqueRuns.size());
+  state.counters["opaque_bytes"] = static_cast<double>(b.opaqueBytes);
+  state.counters["box_bytes"] = static_cast<double>(b.boxBytes);
 }
 
-void Report(benchmark::State& state, const Bench& b) { state.counters["figures_on_screen"] = b.onScreen; }
+// What every compose below shares.
+void BM_ClearAndMoon(benchmark::State& state) {
+  Bench& b = State();
+  for (auto _ : state) {
+    ClearAndMoon();
+    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
+  }
+  Report(state, b);
+}
 
-// Ours: clear, moon, every figure moved and drawn (the tick without the present).
+// Ours: the tick without the present (clear, moon, every figure moved and drawn).
 void BM_ComposeOurs(benchmark::State& state) {
   Bench& b = State();
   for (auto _ : state) {
@@ -138,17 +353,23 @@ void BM_ComposeOurs(benchmark::State& state) {
   Report(state, b);
 }
 
+// Ours without the motion: the run copy at the tick's places, as SDL draws.
+void BM_ComposeOursAtPlaces(benchmark::State& state) {
+  Bench& b = State();
+  for (auto _ : state) {
+    ClearAndMoon();
+    DrawOursAtPlaces(b);
+    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
+  }
+  Report(state, b);
+}
+
 // The plain row copier on the same places: the reference the runs replace.
 void BM_ComposeRowCopier(benchmark::State& state) {
   Bench& b = State();
   for (auto _ : state) {
-    PatBlt(offscreenSurface.dc, 0, 0, kWidth, kHeight, BLACKNESS);
-    Ellipse(offscreenSurface.dc, 550, 100, 950, 500);
-    for (const Placed& p : b.placed) {
-      const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(p.image->dib);
-      BlitTransparent(&offscreenSurface.info.header, offscreenSurface.bits, p.x, p.y, DibPixels(header), header,
-                      KeyColour);
-    }
+    ClearAndMoon();
+    DrawWithRowCopier(b);
     benchmark::DoNotOptimize(offscreenSurface.bits[0]);
   }
   Report(state, b);
@@ -156,19 +377,11 @@ void BM_ComposeRowCopier(benchmark::State& state) {
 
 void ComposeWithSdl(benchmark::State& state, bool rle) {
   Bench& b = State();
-  for (auto& list : b.sprites)
-    for (SDL_Surface* s : list) SDL_SetSurfaceRLE(s, rle ? 1 : 0);
-  HDC moonDc = offscreenSurface.dc;
+  SetSdlRle(b, rle);
   for (auto _ : state) {
-    SDL_FillRect(b.target, nullptr, 0);
-    // The moon costs the same on both sides: it is drawn by GDI here too,
-    // on our surface, and left out of SDL's target.
-    Ellipse(moonDc, 550, 100, 950, 500);
-    for (const Placed& p : b.placed) {
-      SDL_Rect where{p.x, p.y, 0, 0};
-      SDL_BlitSurface(b.sprites[p.table][p.index], nullptr, b.target, &where);
-    }
-    benchmark::DoNotOptimize(static_cast<std::uint8_t*>(b.target->pixels)[0]);
+    ClearAndMoon();
+    DrawWithSdl(b);
+    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
   }
   Report(state, b);
 }
@@ -176,27 +389,67 @@ void ComposeWithSdl(benchmark::State& state, bool rle) {
 void BM_ComposeSdlColourKey(benchmark::State& state) { ComposeWithSdl(state, false); }
 void BM_ComposeSdlColourKeyRle(benchmark::State& state) { ComposeWithSdl(state, true); }
 
-// The memory bound: the clear, then a straight copy of every visible sprite row.
-void BM_ComposeMemoryBound(benchmark::State& state) {
+// The first memory bound: one libc memcpy per visible row of every figure's
+// box, key bytes and all (so its frame is not the tick's).
+void BM_BoundVisibleBoxes(benchmark::State& state) {
   Bench& b = State();
-  std::vector<std::uint8_t> frame(static_cast<std::size_t>(kWidth) * kHeight);
   for (auto _ : state) {
-    std::memset(frame.data(), 0, frame.size());
-    for (const Placed& p : b.placed) {
-      int left = std::max<int>(p.x, 0), right = std::min<int>(p.x + p.image->width, kWidth);
-      int top = std::max<int>(p.y, 0), bottom = std::min<int>(p.y + p.image->height, kHeight);
-      if (left >= right || top >= bottom) continue;
-      const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(p.image->dib);
-      const std::uint8_t* pixels = DibPixels(header);
-      const std::uint32_t stride = DibStride(header);
-      for (int y = top; y < bottom; ++y) {
-        std::memcpy(frame.data() + static_cast<std::size_t>(y) * kWidth + left,
-                    pixels + (p.image->height - 1 - (y - p.y)) * stride + (left - p.x), right - left);
-      }
-    }
-    benchmark::DoNotOptimize(frame[0]);
+    ClearAndMoon();
+    CopyPieces(b.boxRows);
+    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
   }
   Report(state, b);
+}
+
+// The second memory bound: one libc memcpy per visible opaque run, from a
+// list made beforehand, so nothing is looked up, clipped or tested while
+// it runs.  Its frame is the tick's.
+void BM_BoundOpaqueRuns(benchmark::State& state) {
+  Bench& b = State();
+  for (auto _ : state) {
+    ClearAndMoon();
+    CopyPieces(b.opaqueRuns);
+    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
+  }
+  Report(state, b);
+}
+
+// The third memory bound: the opaque runs cut into the run copy's own
+// moves, figure by figure and group by group, from a list made beforehand
+// with every address worked out: the run copy without its bookkeeping.
+// Its frame is the tick's.
+void BM_BoundOpaqueRunMoves(benchmark::State& state) {
+  Bench& b = State();
+  for (auto _ : state) {
+    ClearAndMoon();
+    CopyMoves(b);
+    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
+  }
+  Report(state, b);
+  state.counters["moves"] = static_cast<double>(b.moves.size());
+}
+
+// The copy rate floor: as many bytes as the opaque runs (argument 0) or the
+// visible boxes (argument 1) hold, copied in big blocks from one source
+// block about the size of all sprites, onto the surface, round and round.
+void BM_FloorCopyRate(benchmark::State& state) {
+  Bench& b = State();
+  const std::size_t total = state.range(0) == 0 ? b.opaqueBytes : b.boxBytes;
+  const std::size_t surfaceBytes = SurfaceBytes();
+  std::vector<std::uint8_t> source(kFloorBlock, 7);
+  for (auto _ : state) {
+    ClearAndMoon();
+    std::size_t offset = 0;
+    for (std::size_t done = 0; done < total;) {
+      std::size_t length = std::min({kFloorBlock, total - done, surfaceBytes - offset});
+      libcMemcpy(offscreenSurface.bits + offset, source.data(), length);
+      done += length;
+      offset = offset + length == surfaceBytes ? 0 : offset + length;
+    }
+    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
+  }
+  Report(state, b);
+  state.counters["bytes"] = static_cast<double>(total);
 }
 
 void BM_PresentOurs(benchmark::State& state) {
@@ -223,11 +476,16 @@ void BM_PresentSdl(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_ClearAndMoon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeOursAtPlaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeRowCopier)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeSdlColourKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeSdlColourKeyRle)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComposeMemoryBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundVisibleBoxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundOpaqueRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundOpaqueRunMoves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorCopyRate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentSdl)->Unit(benchmark::kMillisecond);
 
