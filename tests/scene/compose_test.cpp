@@ -4,6 +4,7 @@
 // screen, no surface meaning nothing drawn, and a tick that allocates nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -153,8 +154,13 @@ TEST_F(Compose, FiguresFromReplacementFilesAreTheBytesOfBlitTransparent) {
   const Size sizes[] = {{1, 1},     {3, 2},    {17, 9},   {37, 23}, {64, 80},
                         {100, 100}, {129, 33}, {250, 41}, {16, 16}, {31, 120}};
   std::vector<std::string> names{"witch"};
-  for (int i = 0; i < kPumpkinImageCount; ++i) names.push_back("p" + std::to_string(i));
-  for (int i = 0; i < kLanternImageCount; ++i) names.push_back("j" + std::to_string(i));
+  auto numbered = [](char letter, int i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%c%d", letter, i);
+    return std::string(name);
+  };
+  for (int i = 0; i < kPumpkinImageCount; ++i) names.push_back(numbered('p', i));
+  for (int i = 0; i < kLanternImageCount; ++i) names.push_back(numbered('j', i));
   {
     sprite_test::ScratchDirectory scratch;
     std::mt19937 random(31);
