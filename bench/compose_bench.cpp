@@ -1,14 +1,14 @@
 // How long one frame takes to compose at 1920 x 1080 with 1000
 // jack-o-lanterns, 1000 pumpkins and 100 witches under a large moon, once the
 // scene has settled, beside SDL2's colour-key blits of the same figures at
-// the same places, two memory bounds and the raw copy rate; and the present
+// the same places, three memory bounds and the copy-rate floor; and the present
 // (8-bit surface to 32-bit window through the palette) beside SDL2's INDEX8
 // to XRGB8888 blit.
 //
 // Every compose draws on the same memory, our off-screen surface, after the
 // same clear (PatBlt) and the same moon (Ellipse), so that the rows differ
 // only in how the figures are drawn; BM_ClearAndMoon is that common part
-// alone.  Before measuring, the frames of the peers that must write the same
+// alone.  Before measuring, the frames of the sides that must write the same
 // bytes as the tick are compared with the tick's frame, byte for byte.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -95,6 +95,9 @@ struct Bench {
   std::vector<SDL_Surface*> sprites[3];
   SDL_Surface* target = nullptr;  // SDL's view of our surface
 };
+
+// How one side draws the figures of the measured frame.
+using Draw = void (*)(const Bench&);
 
 const SpriteImage* const kTables[3] = {witchImages, pumpkinImages, lanternImages};
 const int kCounts[3] = {kWitchImageCount, kPumpkinImageCount, kLanternImageCount};
@@ -188,7 +191,7 @@ void Restore(const Bench& b) {
   scene::SetGeneratorStateForTesting(b.generator);
 }
 
-// The compose of each peer, without the clear and the moon.
+// How each side draws the figures, after the clear and the moon.
 void DrawOursAtPlaces(const Bench& b) {
   for (const Placed& p : b.placed) {
     BlitSpans(&offscreenSurface.info.header, offscreenSurface.bits, p.x, p.y,
@@ -242,34 +245,28 @@ void SetSdlRle(Bench& b, bool rle) {
     for (SDL_Surface* s : list) SDL_SetSurfaceRLE(s, rle ? 1 : 0);
 }
 
-// A peer that must write what the tick wrote and does not is not measuring
+void CopyOpaqueRuns(const Bench& b) { CopyPieces(b.opaqueRuns); }
+
+// A side that must write what the tick wrote and does not is not measuring
 // the same work: the benchmark stops rather than report it.
-void ExpectTickFrame(const Bench& b, const char* peer) {
+void ExpectTickFrame(const Bench& b, Draw draw, const char* side) {
+  ClearAndMoon();
+  draw(b);
   if (std::memcmp(offscreenSurface.bits, b.tickFrame.data(), b.tickFrame.size()) != 0) {
-    std::fprintf(stderr, "compose_bench: %s does not compose the tick's frame\n", peer);
+    std::fprintf(stderr, "compose_bench: %s does not compose the tick's frame\n", side);
     std::exit(1);
   }
 }
 
-void CheckPeers(Bench& b) {
-  ClearAndMoon();
-  DrawOursAtPlaces(b);
-  ExpectTickFrame(b, "the run copy at the tick's places");
-  ClearAndMoon();
-  DrawWithRowCopier(b);
-  ExpectTickFrame(b, "the row copier");
-  for (bool rle : {false, true}) {
-    SetSdlRle(b, rle);
-    ClearAndMoon();
-    DrawWithSdl(b);
-    ExpectTickFrame(b, rle ? "SDL's RLE blit" : "SDL's colour-key blit");
-  }
-  ClearAndMoon();
-  CopyPieces(b.opaqueRuns);
-  ExpectTickFrame(b, "the opaque-run copy");
-  ClearAndMoon();
-  CopyMoves(b);
-  ExpectTickFrame(b, "the opaque-run moves");
+void CheckSides(Bench& b) {
+  ExpectTickFrame(b, DrawOursAtPlaces, "the run copy at the tick's places");
+  ExpectTickFrame(b, DrawWithRowCopier, "the row copier");
+  SetSdlRle(b, false);
+  ExpectTickFrame(b, DrawWithSdl, "SDL's colour-key blit");
+  SetSdlRle(b, true);
+  ExpectTickFrame(b, DrawWithSdl, "SDL's RLE blit");
+  ExpectTickFrame(b, CopyOpaqueRuns, "the opaque-run copy");
+  ExpectTickFrame(b, CopyMoves, "the opaque-run moves");
 }
 
 Bench& State() {
@@ -299,7 +296,7 @@ Bench& State() {
     std::memcpy(b->pumpkins, pumpkins, sizeof pumpkins);
     std::memcpy(b->witches, witches, sizeof witches);
     b->generator = scene::GeneratorState();
-    // One more tick from the snapshot gives the places every peer draws at.
+    // One more tick from the snapshot gives the places every side draws at.
     ComposeFrame();
     b->tickFrame.assign(offscreenSurface.bits, offscreenSurface.bits + SurfaceBytes());
     for (int j = 0; j < 100; ++j) b->placed.push_back({&witchImages[0], 0, 0, witches[j].x, witches[j].y});
@@ -316,7 +313,7 @@ Bench& State() {
     }
     FindPieces(*b);
     MakeSdlSide(*b);
-    CheckPeers(*b);
+    CheckSides(*b);
     return b;
   }();
   return *bench;
@@ -330,14 +327,20 @@ void Report(benchmark::State& state, const Bench& b) {
   state.counters["box_bytes"] = static_cast<double>(b.boxBytes);
 }
 
-// What every compose below shares.
-void BM_ClearAndMoon(benchmark::State& state) {
+// Times the shared clear and moon followed by `draw`.
+void MeasureCompose(benchmark::State& state, Draw draw) {
   Bench& b = State();
   for (auto _ : state) {
     ClearAndMoon();
+    draw(b);
     benchmark::DoNotOptimize(offscreenSurface.bits[0]);
   }
   Report(state, b);
+}
+
+// What every compose below shares.
+void BM_ClearAndMoon(benchmark::State& state) {
+  MeasureCompose(state, [](const Bench&) {});
 }
 
 // Ours: the tick without the present (clear, moon, every figure moved and drawn).
@@ -354,64 +357,32 @@ void BM_ComposeOurs(benchmark::State& state) {
 }
 
 // Ours without the motion: the run copy at the tick's places, as SDL draws.
-void BM_ComposeOursAtPlaces(benchmark::State& state) {
-  Bench& b = State();
-  for (auto _ : state) {
-    ClearAndMoon();
-    DrawOursAtPlaces(b);
-    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
-  }
-  Report(state, b);
-}
+void BM_ComposeOursAtPlaces(benchmark::State& state) { MeasureCompose(state, DrawOursAtPlaces); }
 
 // The plain row copier on the same places: the reference the runs replace.
-void BM_ComposeRowCopier(benchmark::State& state) {
-  Bench& b = State();
-  for (auto _ : state) {
-    ClearAndMoon();
-    DrawWithRowCopier(b);
-    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
-  }
-  Report(state, b);
+void BM_ComposeRowCopier(benchmark::State& state) { MeasureCompose(state, DrawWithRowCopier); }
+
+void BM_ComposeSdlColourKey(benchmark::State& state) {
+  SetSdlRle(State(), false);
+  MeasureCompose(state, DrawWithSdl);
 }
 
-void ComposeWithSdl(benchmark::State& state, bool rle) {
-  Bench& b = State();
-  SetSdlRle(b, rle);
-  for (auto _ : state) {
-    ClearAndMoon();
-    DrawWithSdl(b);
-    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
-  }
-  Report(state, b);
+void BM_ComposeSdlColourKeyRle(benchmark::State& state) {
+  SetSdlRle(State(), true);
+  MeasureCompose(state, DrawWithSdl);
 }
-
-void BM_ComposeSdlColourKey(benchmark::State& state) { ComposeWithSdl(state, false); }
-void BM_ComposeSdlColourKeyRle(benchmark::State& state) { ComposeWithSdl(state, true); }
 
 // The first memory bound: one libc memcpy per visible row of every figure's
 // box, key bytes and all (so its frame is not the tick's).
 void BM_BoundVisibleBoxes(benchmark::State& state) {
-  Bench& b = State();
-  for (auto _ : state) {
-    ClearAndMoon();
-    CopyPieces(b.boxRows);
-    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
-  }
-  Report(state, b);
+  MeasureCompose(state, [](const Bench& b) { CopyPieces(b.boxRows); });
 }
 
 // The second memory bound: one libc memcpy per visible opaque run, from a
 // list made beforehand, so nothing is looked up, clipped or tested while
 // it runs.  Its frame is the tick's.
 void BM_BoundOpaqueRuns(benchmark::State& state) {
-  Bench& b = State();
-  for (auto _ : state) {
-    ClearAndMoon();
-    CopyPieces(b.opaqueRuns);
-    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
-  }
-  Report(state, b);
+  MeasureCompose(state, CopyOpaqueRuns);
 }
 
 // The third memory bound: the opaque runs cut into the run copy's own
@@ -419,14 +390,8 @@ void BM_BoundOpaqueRuns(benchmark::State& state) {
 // with every address worked out: the run copy without its bookkeeping.
 // Its frame is the tick's.
 void BM_BoundOpaqueRunMoves(benchmark::State& state) {
-  Bench& b = State();
-  for (auto _ : state) {
-    ClearAndMoon();
-    CopyMoves(b);
-    benchmark::DoNotOptimize(offscreenSurface.bits[0]);
-  }
-  Report(state, b);
-  state.counters["moves"] = static_cast<double>(b.moves.size());
+  MeasureCompose(state, CopyMoves);
+  state.counters["moves"] = static_cast<double>(State().moves.size());
 }
 
 // The copy rate floor: as many bytes as the opaque runs (argument 0) or the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -83,6 +84,27 @@ void Blit(Path path, Dib& surface, Dib& sprite, int x, int y) {
   }
 }
 
+struct Placement {
+  const char* what;
+  int x, y;
+};
+
+// Each placement of `sprite` on a fresh surface filled with `fill`, in both
+// row orders, against the model.
+void ExpectPlacementsMatchTheModel(Path path, Dib& sprite, int width, int height, std::uint8_t fill,
+                                   std::initializer_list<Placement> placements) {
+  for (bool topDown : {false, true}) {
+    for (const Placement& placement : placements) {
+      Dib actual(width, height, topDown), expected(width, height, topDown);
+      std::fill(actual.Pixels(), actual.Pixels() + actual.stride * height, fill);
+      expected.block = actual.block;
+      ModelBlit(expected, sprite, placement.x, placement.y);
+      Blit(path, actual, sprite, placement.x, placement.y);
+      EXPECT_EQ(actual.block, expected.block) << placement.what << (topDown ? " top-down" : " bottom-up");
+    }
+  }
+}
+
 class BlitPaths : public ::testing::TestWithParam<Path> {};
 
 TEST_P(BlitPaths, RandomCasesMatchTheByteModelInBothRowOrders) {
@@ -145,28 +167,22 @@ TEST_P(BlitPaths, RunsOfEveryLengthLandWhereTheByteModelPutsThem) {
     for (int x = 0; x < 160; ++x) sprite.At(x, y) = kKey;
     for (int k = 0; k <= y; ++k) sprite.At(y % 19 + k, y) = static_cast<std::uint8_t>((y * 7 + k) % 250);
   }
-  struct Case {
-    const char* what;
-    int x, y;
-  };
-  const Case cases[] = {{"inside", 70, 40},          {"in the top-left corner", 0, 0},
-                        {"in the bottom-right corner", 140, 80}, {"one column past the left edge", -1, 40},
-                        {"one column past the right edge", 141, 40}, {"one row past the top", 70, -1},
-                        {"one row past the bottom", 70, 81},     {"half past the left edge", -80, 40},
-                        {"half past the right edge", 220, 40},   {"half past the top", 70, -70},
-                        {"half past the bottom", 70, 150},       {"past the top-left corner", -1, -1},
-                        {"past the bottom-right corner", 141, 81}, {"one pixel left at the top-left", -159, -139},
-                        {"one pixel left at the bottom-right", 299, 219}};
-  for (bool topDown : {false, true}) {
-    for (const Case& c : cases) {
-      Dib actual(300, 220, topDown), expected(300, 220, topDown);
-      std::fill(actual.Pixels(), actual.Pixels() + actual.stride * 220, 251);
-      expected.block = actual.block;
-      ModelBlit(expected, sprite, c.x, c.y);
-      Blit(GetParam(), actual, sprite, c.x, c.y);
-      EXPECT_EQ(actual.block, expected.block) << c.what << (topDown ? " top-down" : " bottom-up");
-    }
-  }
+  ExpectPlacementsMatchTheModel(GetParam(), sprite, 300, 220, 251,
+                                {{"inside", 70, 40},
+                                 {"in the top-left corner", 0, 0},
+                                 {"in the bottom-right corner", 140, 80},
+                                 {"one column past the left edge", -1, 40},
+                                 {"one column past the right edge", 141, 40},
+                                 {"one row past the top", 70, -1},
+                                 {"one row past the bottom", 70, 81},
+                                 {"half past the left edge", -80, 40},
+                                 {"half past the right edge", 220, 40},
+                                 {"half past the top", 70, -70},
+                                 {"half past the bottom", 70, 150},
+                                 {"past the top-left corner", -1, -1},
+                                 {"past the bottom-right corner", 141, 81},
+                                 {"one pixel left at the top-left", -159, -139},
+                                 {"one pixel left at the bottom-right", 299, 219}});
 }
 
 // A 100 x 100 sprite with no key pixel: column c of frame row r holds (c + r) % 200.
@@ -178,27 +194,20 @@ Dib OpaqueSprite() {
 }
 
 TEST_P(BlitPaths, EdgeCasesOfPlacement) {
-  struct Case {
-    const char* what;
-    int x, y;
-  };
-  const Case cases[] = {{"wholly left (x = -100)", -100, 10},  {"far left", -32768, 10},
-                        {"partly left (x = -30)", -30, 10},   {"at the right edge", 200, 10},
-                        {"beyond the right edge", 32767, 10}, {"partly below", 20, 100},
-                        {"partly above", 20, -40},            {"wholly above", 20, -100},
-                        {"wholly below", 20, 150},            {"width 70 visible", 130, 0},
-                        {"width 1 visible", 199, 0},          {"inside", 50, 25}};
-  for (bool topDown : {false, true}) {
-    for (const Case& c : cases) {
-      Dib sprite = OpaqueSprite();
-      Dib actual(200, 150, topDown), expected(200, 150, topDown);
-      std::fill(actual.Pixels(), actual.Pixels() + actual.stride * 150, 250);
-      expected.block = actual.block;
-      ModelBlit(expected, sprite, c.x, c.y);
-      Blit(GetParam(), actual, sprite, c.x, c.y);
-      EXPECT_EQ(actual.block, expected.block) << c.what << (topDown ? " top-down" : " bottom-up");
-    }
-  }
+  Dib sprite = OpaqueSprite();
+  ExpectPlacementsMatchTheModel(GetParam(), sprite, 200, 150, 250,
+                                {{"wholly left (x = -100)", -100, 10},
+                                 {"far left", -32768, 10},
+                                 {"partly left (x = -30)", -30, 10},
+                                 {"at the right edge", 200, 10},
+                                 {"beyond the right edge", 32767, 10},
+                                 {"partly below", 20, 100},
+                                 {"partly above", 20, -40},
+                                 {"wholly above", 20, -100},
+                                 {"wholly below", 20, 150},
+                                 {"width 70 visible", 130, 0},
+                                 {"width 1 visible", 199, 0},
+                                 {"inside", 50, 25}});
 }
 
 TEST_P(BlitPaths, ColumnsThirtyToNinetyNineLandInZeroToSixtyNine) {
