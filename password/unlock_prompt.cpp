@@ -3,8 +3,13 @@
 // with 0 as well, and the next input to the saver starts the next attempt.
 // While it waits for input the prompt refuses to be deactivated and swallows
 // the commands that would close it or switch away; that is the lock, not a
-// rudeness to be "fixed".
+// rudeness to be "fixed".  The protection flag and the stored password are
+// read afresh at every attempt, and a file that reads fine is honoured
+// whatever it now says; but a read that fails keeps the values last read,
+// so that an unreadable or oversized control.ini never lowers the lock.
 #include "password/unlock_prompt.h"
+
+#include <cstring>
 
 #include "password/password_encoding.h"
 #include "platform/kernel/kernel.h"
@@ -21,6 +26,36 @@ constexpr WORD kNoticeTemplate = 2002;
 constexpr std::int16_t kPasswordField = 107;
 constexpr std::int16_t kIconControl = 108;
 constexpr WPARAM kPasswordLimit = kPasswordMaxLength;
+
+// What the last successful reads of control.ini said; the flag starts as
+// the protection the saver started with.
+struct KnownProtection {
+  UINT flag = 0;
+  bool passwordKnown = false;
+  char password[kPasswordBufferSize] = {};
+};
+KnownProtection known;
+
+UINT ReadProtectionFlag() {
+  const UINT flag = GetPrivateProfileInt(SectionName, saverStrings.protectedKeyName, 0, saverStrings.iniFileName);
+  if (platform::LastProfileReadFailed()) return known.flag;
+  known.flag = flag;
+  return flag;
+}
+
+// Fills `stored` with the stored password in its encoded form; false when
+// the file cannot be read and no earlier read succeeded either.
+bool ReadStoredPassword(char (&stored)[kPasswordBufferSize]) {
+  GetPrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, "", stored,
+                          kPasswordBufferSize, saverStrings.iniFileName);
+  if (!platform::LastProfileReadFailed()) {
+    std::memcpy(known.password, stored, sizeof stored);
+    known.passwordKnown = true;
+    return true;
+  }
+  std::memcpy(stored, known.password, sizeof stored);
+  return known.passwordKnown;
+}
 
 std::int16_t Half(std::int16_t value) {
   // Division truncates toward zero, as the 16-bit halving did.
@@ -56,9 +91,7 @@ bool TypedPasswordMatches(HWND dialog) {
   char typed[kPasswordBufferSize] = {};
   char stored[kPasswordBufferSize] = {};
   GetDlgItemText(dialog, kPasswordField, typed, kPasswordBufferSize);
-  GetPrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, "", stored,
-                          kPasswordBufferSize, saverStrings.iniFileName);
-  const bool matches = PasswordMatches(typed, stored);
+  const bool matches = ReadStoredPassword(stored) && PasswordMatches(typed, stored);
   WipePassword(typed);
   WipePassword(stored);
   return matches;
@@ -146,13 +179,17 @@ BOOL OnNoticeSysCommand(WPARAM command) {
 
 }  // namespace
 
+void RememberProtectionAtStart(std::int16_t passwordProtected) {
+  WipePassword(known.password);
+  known = KnownProtection{};
+  known.flag = static_cast<UINT>(static_cast<std::uint16_t>(passwordProtected));
+}
+
 std::int16_t AskForPassword(HWND owner) {
   const auto instance = static_cast<HINSTANCE>(GetWindowWord(owner, GWW_HINSTANCE));
   // Read afresh every time: the user may have switched protection off in the
   // configuration dialog since the saver started.
-  if (GetPrivateProfileInt(SectionName, saverStrings.protectedKeyName, 0, saverStrings.iniFileName) == 0) {
-    return 1;
-  }
+  if (ReadProtectionFlag() == 0) return 1;
   const FARPROC prompt = MakeProcInstance(reinterpret_cast<FARPROC>(&DLGGETPASSWORD), instance);
   if (prompt == nullptr) return 0;
   const std::int16_t result =

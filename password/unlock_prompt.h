@@ -14,6 +14,11 @@ extern std::int16_t noticeShowing;
 // inactive.
 extern std::int16_t noticeClosing;
 
+// The protection the saver starts with, as read with its settings: the
+// value to keep should a later read of control.ini fail.  Forgets any
+// password remembered from an earlier run.
+void RememberProtectionAtStart(std::int16_t passwordProtected);
+
 // 1 when the saver may close (protection off, or the right password typed),
 // 0 when it keeps running (wrong password, Cancel, or no prompt could be shown).
 std::int16_t AskForPassword(HWND owner);

@@ -5,6 +5,7 @@
 // that tick presented: both are the saver's long-standing behaviour.
 #include "scene/saver_window_proc.h"
 
+#include "password/unlock_prompt.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/input_grab.h"
 #include "platform/user/user.h"
@@ -36,6 +37,7 @@ LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   FlushSystemPalette();
   LoadSaverStrings();
   LoadSettings();
+  RememberProtectionAtStart(saverSettings.passwordProtected);
   GetClientRect(window, &frameRect);
   timerCreated = SetTimer(window, kAnimationTimerId, static_cast<UINT>(saverSettings.refreshMs), nullptr) != 0;
   frameWidth = static_cast<std::int16_t>(frameRect.right - frameRect.left);

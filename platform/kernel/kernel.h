@@ -14,6 +14,14 @@ std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultV
                                      std::int16_t size, LPCSTR fileName);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
+namespace platform {
+// Whether the last GetPrivateProfileInt or GetPrivateProfileString found its
+// file but could not read it whole (unreadable, too large, not a regular
+// file), or had no profile directory to look in: what it gave was then only
+// the default.  A missing file is no failure; it reads as empty.
+bool LastProfileReadFailed();
+}  // namespace platform
+
 // ---- Files -------------------------------------------------------------------
 struct OFSTRUCT {
   BYTE cBytes;

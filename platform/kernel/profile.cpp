@@ -1,6 +1,7 @@
 // GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString.
 // Every call reads the file afresh, so another program's change is seen at
-// once; a file that cannot be read gives the defaults, as a missing one does.
+// once; a file that cannot be read gives the defaults, as a missing one does,
+// and LastProfileReadFailed tells the two apart for callers that must.
 // A null key deletes the whole section and a null value deletes the key, as
 // the old documented calls did.
 #include <cstdint>
@@ -19,11 +20,16 @@ namespace {
 using platform::profile::ProfileText;
 using platform::profile::ReadStatus;
 
+bool lastReadFailed = false;
+
 std::optional<ProfileText> ReadText(LPCSTR fileName) {
   const std::string path = platform::ProfilePath(fileName);
+  lastReadFailed = path.empty();
   if (path.empty()) return std::nullopt;
   std::string bytes;
-  if (platform::profile::ReadProfileFile(path, bytes) != ReadStatus::kRead) return std::nullopt;
+  const ReadStatus status = platform::profile::ReadProfileFile(path, bytes);
+  lastReadFailed = status == ReadStatus::kUnusable;
+  if (status != ReadStatus::kRead) return std::nullopt;
   return ProfileText(bytes);
 }
 
@@ -77,7 +83,10 @@ bool IsStorableKey(std::string_view key) {
 
 }  // namespace
 
+bool platform::LastProfileReadFailed() { return lastReadFailed; }
+
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, std::int16_t defaultValue, LPCSTR fileName) {
+  lastReadFailed = false;
   const auto value = ReadValue(section, key, fileName);
   if (!value) return static_cast<UINT>(defaultValue);
   return platform::profile::ParseInteger(*value);
@@ -85,6 +94,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, std::int16_t defaultValue,
 
 std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                      std::int16_t size, LPCSTR fileName) {
+  lastReadFailed = false;
   if (buffer == nullptr || size <= 0) return 0;
   const std::string_view fallback = defaultValue != nullptr ? defaultValue : "";
   if (section == nullptr) return CopyOut(fallback, buffer, size);

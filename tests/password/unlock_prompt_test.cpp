@@ -3,7 +3,9 @@
 // wrong and missing passwords, and the incorrect-password notice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/user/user_testing.h"
 #include "shell/help_key_hook.h"
@@ -84,6 +86,86 @@ TEST_F(UnlockPromptTest, ProtectionIsReadAfreshAtEveryAttempt) {
   // Switched off in the configuration dialog while the saver runs.
   Profile().WriteFile("control.ini", "[ScreenSaver.Gourdlight]\nPWProtected=0\n");
   EXPECT_EQ(AskForPassword(owner_), 1);
+}
+
+// A control.ini that cannot be read whole must never lower the lock: the
+// flag and the password of the last good read stay in force.
+class UnreadableFileTest : public UnlockPromptTest {
+ protected:
+  // One attempt with `typed`; a notice after a wrong password is dismissed.
+  std::int16_t Attempt(const std::string& typed, bool* prompted) {
+    *prompted = false;
+    gourdlight::testing::Probe(400, [this] {
+      if (ActiveLockDialog() != 0 && !IsPrompt(ActiveLockDialog())) Headless().PressKey(VK_RETURN);
+    });
+    return AskWithProbe([this, typed, prompted](HWND prompt) {
+      *prompted = IsPrompt(prompt);
+      Headless().TypeText(typed);
+      Headless().PressKey(VK_RETURN, {}, 10);
+    });
+  }
+
+  struct Spoiler {
+    const char* name;
+    void (*spoil)(const gourdlight::testing::TempProfile& profile);
+  };
+  static std::vector<Spoiler> Spoilers() {
+    return {
+        {"grown past 1 MiB",
+         [](const gourdlight::testing::TempProfile& profile) {
+           const std::string text = profile.ReadFile("control.ini");
+           profile.WriteFile("control.ini", text + std::string(1100000, ';') + "\n");
+         }},
+        {"a directory now",
+         [](const gourdlight::testing::TempProfile& profile) {
+           std::filesystem::remove(profile.PathOf("control.ini"));
+           std::filesystem::create_directory(profile.PathOf("control.ini"));
+         }},
+    };
+  }
+
+  void Restore() {
+    std::filesystem::remove_all(Profile().PathOf("control.ini"));
+  }
+};
+
+TEST_F(UnreadableFileTest, KeepsTheFlagAndThePasswordLastRead) {
+  for (const Spoiler& spoiler : Spoilers()) {
+    Protect("secret");
+    RememberProtectionAtStart(1);
+    bool prompted = false;
+    EXPECT_EQ(Attempt("pumpkin", &prompted), 0) << spoiler.name;
+    spoiler.spoil(Profile());
+    EXPECT_EQ(Attempt("", &prompted), 0) << spoiler.name << ": the empty password opened the saver";
+    EXPECT_TRUE(prompted) << spoiler.name << ": no prompt, protection was lowered";
+    EXPECT_EQ(Attempt("pumpkin", &prompted), 0) << spoiler.name;
+    EXPECT_EQ(Attempt("secret", &prompted), 1) << spoiler.name << ": the password last read no longer opens it";
+    Restore();
+  }
+}
+
+TEST_F(UnreadableFileTest, WithNoGoodReadYetNoPasswordOpensTheProtectedSaver) {
+  for (const Spoiler& spoiler : Spoilers()) {
+    Protect("secret");
+    RememberProtectionAtStart(1);
+    spoiler.spoil(Profile());
+    for (const char* typed : {"", "secret"}) {
+      bool prompted = false;
+      EXPECT_EQ(Attempt(typed, &prompted), 0) << spoiler.name << ", typed \"" << typed << "\"";
+      EXPECT_TRUE(prompted) << spoiler.name;
+    }
+    Restore();
+  }
+}
+
+TEST_F(UnreadableFileTest, AnUnprotectedStartStaysUnprotected) {
+  for (const Spoiler& spoiler : Spoilers()) {
+    Profile().WriteFile("control.ini", "[ScreenSaver.Gourdlight]\nPWProtected=0\n");
+    RememberProtectionAtStart(0);
+    spoiler.spoil(Profile());
+    EXPECT_EQ(AskForPassword(owner_), 1) << spoiler.name;
+    Restore();
+  }
 }
 
 struct CheckCase {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -149,26 +150,37 @@ TEST_F(ProfileReadTest, NullKeyListsTheSectionsKeys) {
 
 // Files that are not usable profile files: every read gives the default.
 TEST_F(ProfileReadTest, UnusableFilesReadAsMissing) {
+  // `failed`: the read is reported as failed, not as a missing file.
   struct Case {
     const char* name;
     void (*make)(const TempProfile&);
+    bool failed;
   };
   const Case cases[] = {
       {"larger than the cap",
        [](const TempProfile& p) {
          p.WriteFile(kFile, "[S]\nKey=7\n" + std::string(platform::profile::kMaxProfileBytes, ';'));
-       }},
-      {"a directory", [](const TempProfile& p) { ASSERT_EQ(mkdir(p.PathOf(kFile).c_str(), 0700), 0); }},
-      {"a FIFO", [](const TempProfile& p) { ASSERT_EQ(mkfifo(p.PathOf(kFile).c_str(), 0600), 0); }},
-      {"a dangling link", [](const TempProfile& p) { ASSERT_EQ(symlink("nowhere", p.PathOf(kFile).c_str()), 0); }},
+       },
+       true},
+      {"a directory", [](const TempProfile& p) { ASSERT_EQ(mkdir(p.PathOf(kFile).c_str(), 0700), 0); }, true},
+      {"a FIFO", [](const TempProfile& p) { ASSERT_EQ(mkfifo(p.PathOf(kFile).c_str(), 0600), 0); }, true},
+      {"a dangling link", [](const TempProfile& p) { ASSERT_EQ(symlink("nowhere", p.PathOf(kFile).c_str()), 0); },
+       false},
   };
   for (const Case& c : cases) {
     TempProfile fresh;
     c.make(fresh);
     EXPECT_EQ(static_cast<std::int16_t>(GetPrivateProfileInt("S", "Key", 55, kFile)), 55) << c.name;
+    EXPECT_EQ(platform::LastProfileReadFailed(), c.failed) << c.name;
     char buffer[8];
     GetPrivateProfileString("S", "Key", "dflt", buffer, sizeof buffer, kFile);
     EXPECT_STREQ(buffer, "dflt") << c.name;
+    EXPECT_EQ(platform::LastProfileReadFailed(), c.failed) << c.name;
+    // A file that reads fine again is no failure, even without the key.
+    std::filesystem::remove_all(fresh.PathOf(kFile));
+    fresh.WriteFile(kFile, "[Other]\nKey=1\n");
+    EXPECT_EQ(static_cast<std::int16_t>(GetPrivateProfileInt("S", "Key", 55, kFile)), 55) << c.name;
+    EXPECT_FALSE(platform::LastProfileReadFailed()) << c.name;
   }
 }
 

@@ -41,6 +41,7 @@ class SaverTest : public HeadlessTest {
     moveAnchor = POINT{0, 0};
     noticeShowing = 0;
     noticeClosing = 0;
+    RememberProtectionAtStart(0);
   }
 
   void TearDown() override {
