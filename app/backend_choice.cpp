@@ -79,8 +79,11 @@ std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options) 
   }
   sdlOptions.windowId = options.target.windowId;
   std::string error;
-  std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(sdlOptions, &error);
-  if (!backend) {
+  bool noTarget = false;
+  std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(sdlOptions, &error, &noTarget);
+  if (!backend && noTarget) {
+    std::fprintf(stderr, "gourdlight: %s\n", error.c_str());
+  } else if (!backend) {
     std::fprintf(stderr, "gourdlight: no display (%s; set DISPLAY, or use --headless)\n", error.c_str());
   }
   return backend;

@@ -49,7 +49,8 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
 std::string ApplyTargetOptions(const ProgramOptions& program, BackendOptions& options);
 
 // The SDL backend when there is a display, the headless one when asked for;
-// null, after one line on stderr, when there is no display.
+// null, after one line on stderr, when there is no display or no window to
+// draw into.
 std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options);
 
 }  // namespace gourdlight::app

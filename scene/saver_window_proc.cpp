@@ -2,7 +2,8 @@
 // creation, destruction and ticks after that work, goes on to
 // DefaultSaverProc.  Any WM_TIMER advances the scene, whatever its id, and a
 // repaint shows the frame the latest tick composed, one frame ahead of what
-// that tick presented: both are the saver's long-standing behaviour.
+// that tick presented: both are the saver's long-standing behaviour.  A new
+// client size measures the scene again, as creation did.
 #include "scene/saver_window_proc.h"
 
 #include "password/unlock_prompt.h"
@@ -51,6 +52,22 @@ LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefaultSaverProc(window, message, wParam, lParam);
 }
 
+// A window that takes a new size (a saver daemon's window being resized)
+// gets the creation's measuring again: a frame, a surface and a population
+// of the new size.  The size change every window gets right after its
+// creation finds the frame already measured and changes nothing.
+void FollowNewSize(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  if (client.right - client.left == frameWidth && client.bottom - client.top == frameHeight) return;
+  frameRect = client;
+  frameWidth = static_cast<std::int16_t>(frameRect.right - frameRect.left);
+  frameHeight = static_cast<std::int16_t>(frameRect.bottom - frameRect.top);
+  ReleaseOffscreenSurface();
+  CreateOffscreenSurface(frameWidth, frameHeight);
+  PopulateScene();
+}
+
 LRESULT OnDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (timerCreated) KillTimer(window, kAnimationTimerId);
   timerCreated = false;
@@ -91,6 +108,9 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       return OnDestroy(window, message, wParam, lParam);
     case WM_PAINT:
       return OnPaint(window);
+    case WM_SIZE:
+      FollowNewSize(window);
+      return DefaultSaverProc(window, message, wParam, lParam);
     case WM_TIMER:
       AdvanceFrame(window);
       return DefaultSaverProc(window, message, wParam, lParam);

@@ -41,6 +41,7 @@ struct InputEvent {
     CloseRequest, // the desktop asked to close `window` (close button, shortcut)
     Moved,        // the desktop placed or moved `window`: its content area's corner is now x, y
     Terminate,    // the process must end (signal, display lost): exitCode
+    ScreenResized,  // the screen has a new size, x by y (a saver daemon's window was resized)
   };
   Kind kind = Kind::MouseMove;
   NativeWindowId window = 0;

@@ -124,6 +124,7 @@ void FollowNativeWindowMove(const InputEvent& event);
 // Turns one backend event into queued input, PostQuitMessage or a close
 // command.  The queue owns the raw input until a window reads it.
 void QueueInputEvent(const InputEvent& event);
+void FollowScreenSize(int width, int height);  // the windows that cover the screen take its new size
 void ForgetMessagesFor(HWND window);
 bool TimerDue(HWND filter, std::uint64_t now, MSG* message, bool remove);
 // The earliest deadline among the timers of `filter` and its children (all

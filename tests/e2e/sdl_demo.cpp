@@ -31,6 +31,7 @@ const char* KindName(InputEvent::Kind kind) {
     case InputEvent::Kind::CloseRequest: return "CloseRequest";
     case InputEvent::Kind::Moved: return "Moved";
     case InputEvent::Kind::Terminate: return "Terminate";
+    case InputEvent::Kind::ScreenResized: return "ScreenResized";
   }
   return "?";
 }

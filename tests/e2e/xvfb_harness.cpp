@@ -289,6 +289,7 @@ bool Process::Running() {
   if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
   reaped_ = true;
   exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return false;
 }
 

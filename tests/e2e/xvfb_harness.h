@@ -89,6 +89,9 @@ class Process {
   // Waits up to `timeoutMs` for the end; true with the exit code, or
   // 128 + the signal's number when a signal ended it.
   bool WaitForExit(int timeoutMs, int* exitCode);
+  // After the end: the signal that killed it, or 0 when it exited itself
+  // (an exit code of 143 is not a death by signal 15).
+  int EndingSignal() const { return endingSignal_; }
   bool Running();
   void Signal(int signo);
   std::string Output() const;  // what it wrote on stdout so far
@@ -100,6 +103,7 @@ class Process {
   pid_t pid_ = -1;
   bool reaped_ = false;
   int exitCode_ = -1;
+  int endingSignal_ = 0;
   std::string outputPath_;
   std::string errorsPath_;
 };

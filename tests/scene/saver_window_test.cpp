@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -116,6 +117,51 @@ TEST_F(SaverWindowTest, AnimationFillsTheScreenWithFigures) {
   SaveScreenshot("saver-window-after-3s.png");
   PumpMessagesFor(500);
   EXPECT_NE(Screenshot(), first);
+}
+
+// A saver daemon's window resized under the saver: the screen's new size
+// reaches the window as WM_SIZE, and the frame, the surface and the figures
+// follow it; the old size's frame shows nowhere.
+TEST_F(SaverWindowTest, ANewScreenSizeMeasuresFrameSurfaceAndFiguresAgain) {
+  const struct {
+    int width;
+    int height;
+  } sizes[] = {{1600, 900}, {320, 200}, {100, 75}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    UseScreenSize(1024, 768);
+    StartSaver();
+    PumpMessagesFor(500);
+    Headless().ResizeScreen(size.width, size.height);
+    PumpMessagesFor(3000);
+    RECT window{};
+    GetWindowRect(SaverWindow, &window);
+    EXPECT_EQ(window.right - window.left, size.width);
+    EXPECT_EQ(window.bottom - window.top, size.height);
+    EXPECT_EQ(frameWidth, size.width);
+    EXPECT_EQ(frameHeight, size.height);
+    EXPECT_EQ(offscreenSurface.info.header.biWidth, size.width);
+    EXPECT_EQ(offscreenSurface.info.header.biHeight * offscreenSurface.orientation, size.height);
+    // Placed again for the new floor: every jack-o-lantern ends above it.
+    for (const Hopper& lantern : LanternsNow()) EXPECT_LT(lantern.y, size.height);
+    const std::vector<std::uint32_t> shot = Screenshot();
+    ASSERT_EQ(shot.size(), static_cast<std::size_t>(size.width) * size.height);
+    EXPECT_GT(CountOrange(shot), size.width * size.height / 200);
+    SaveScreenshot("saver-window-resized-" + std::to_string(size.width) + ".png");
+    EXPECT_TRUE(SaverAlive());
+    DestroyWindow(SaverWindow);
+  }
+}
+
+// The size change every window gets right after creation changes nothing.
+TEST_F(SaverWindowTest, ASizeMessageOfTheSameSizeKeepsTheScene) {
+  StartSaver();
+  PumpMessagesFor(500);
+  const std::vector<Hopper> before = LanternsNow();
+  const std::uint8_t* bits = offscreenSurface.bits;
+  SendMessage(SaverWindow, WM_SIZE, 0, MAKELPARAM(1024, 768));
+  EXPECT_TRUE(SameHoppers(before, LanternsNow()));
+  EXPECT_EQ(offscreenSurface.bits, bits);
 }
 
 struct PaletteCase {

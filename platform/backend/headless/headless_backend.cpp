@@ -110,6 +110,10 @@ bool HeadlessBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
         found->second.desc.bounds.y = event.y;
       }
     }
+    if (event.kind == InputEvent::Kind::ScreenResized) {
+      width_ = event.x;
+      height_ = event.y;
+    }
     return true;
   }
   // Nothing will ever happen, or the time is up: end the program instead of
@@ -241,6 +245,13 @@ void HeadlessBackend::MoveByDesktop(NativeWindowId window, int x, int y, std::ui
 void HeadlessBackend::RequestTerminate(int exitCode, std::uint64_t afterMs) {
   InputEvent event = Event(InputEvent::Kind::Terminate);
   event.exitCode = exitCode;
+  Schedule(At(afterMs), event);
+}
+
+void HeadlessBackend::ResizeScreen(int width, int height, std::uint64_t afterMs) {
+  InputEvent event = Event(InputEvent::Kind::ScreenResized);
+  event.x = width;
+  event.y = height;
   Schedule(At(afterMs), event);
 }
 

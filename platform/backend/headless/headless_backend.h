@@ -12,7 +12,7 @@
 //     takes milliseconds; AdvanceClock moves it as a slow frame would;
 //   - an input script: events at virtual times (keys with Alt, Shift and
 //     Ctrl, characters, buttons, moves, close requests, the desktop moving a
-//     window, termination), with
+//     window, termination, a new screen size), with
 //     conveniences that type a text as key-down, character and key-up;
 //   - a cursor that follows scripted moves and warps, kept on the screen;
 //   - counters for tests: frames presented per window, grab, cursor shown;
@@ -86,6 +86,9 @@ class HeadlessBackend final : public Backend {
   // window manager's placement or a drag does.
   void MoveByDesktop(NativeWindowId window, int x, int y, std::uint64_t afterMs = 0);
   void RequestTerminate(int exitCode, std::uint64_t afterMs = 0);
+  // The screen takes a new size, as a saver daemon's window does when it is
+  // resized.
+  void ResizeScreen(int width, int height, std::uint64_t afterMs = 0);
 
   // Told each time the program waits and the clock is about to move on from
   // `fromMs` to `toMs` (UINT64_MAX when nothing will ever happen again): all

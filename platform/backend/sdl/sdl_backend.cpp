@@ -1,6 +1,8 @@
 // Starting SDL's video, and the backend's plain services: the screen, the
 // clock, the cursor and the clipboard.  The screen is display 0's desktop
-// mode divided by the scale; its (0, 0) is display 0's top-left corner.
+// mode divided by the scale; its (0, 0) is display 0's top-left corner.  For
+// a saver daemon it is the daemon's window instead, and the cursor and the
+// grab are left alone.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +26,7 @@ bool HasEnvironment(const char* name) {
 
 int AutomaticScaleFor(int desktopWidth) { return desktopWidth >= 3000 ? 2 : 1; }
 
-std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string* error) {
+std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string* error, bool* noTarget) {
   // Set before SDL starts: the process's signals are ours (SDL would turn
   // them into SDL_QUIT and lose which one it was); closing the last window
   // is a request to the platform, not the end of the program; a full-screen
@@ -49,6 +51,10 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
   const bool wayland = HasEnvironment("WAYLAND_DISPLAY");
   const bool chosenByUser = HasEnvironment("SDL_VIDEODRIVER");
   if (x11 != wayland) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland", SDL_HINT_DEFAULT);
+  // Installed before SDL starts too: SDL keeps the handlers it found and
+  // puts them back when it quits, when its last requests (to a window that
+  // someone else destroyed, say) may still come back with errors.
+  sdl::InstallDisplayLossHandlers();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error != nullptr) *error = x11 ? "cannot open DISPLAY=" + std::string(std::getenv("DISPLAY")) : SDL_GetError();
     return nullptr;
@@ -65,26 +71,41 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     SDL_Quit();
     return nullptr;
   }
-  const std::uint32_t wakeEventType = SDL_RegisterEvents(1);
   sdl::InstallDisplayLossHandlers();
+  sdl::DaemonTarget target;
+  SDL_Rect screen;
+  if (!sdl::OpenDaemonTarget(options, display, target, screen, error)) {
+    if (noTarget != nullptr) *noTarget = true;
+    SDL_Quit();
+    return nullptr;
+  }
+  const std::uint32_t wakeEventType = SDL_RegisterEvents(1);
   sdl::WatchRawKeys();
   // Without the helper the signals keep their default action, which still
   // ends the process; only the clean way through the loop is lost.
   sdl::InstallTerminationSignals(wakeEventType);
-  const int scale = options.scale > 0 ? options.scale : AutomaticScaleFor(display.w);
-  return std::make_unique<sdl::SdlBackend>(scale, options.vsync, display, wakeEventType);
+  const int scale = options.scale > 0 ? options.scale : AutomaticScaleFor(screen.w);
+  return std::make_unique<sdl::SdlBackend>(scale, options.vsync, screen, wakeEventType, target, options.showFps);
 }
 
 namespace sdl {
 
-SdlBackend::SdlBackend(int scale, bool vsync, SDL_Rect display, std::uint32_t wakeEventType)
-    : scale_(scale), vsync_(vsync), display_(display), wakeEventType_(wakeEventType) {
+SdlBackend::SdlBackend(int scale, bool vsync, SDL_Rect display, std::uint32_t wakeEventType, DaemonTarget target,
+                       bool showFps)
+    : scale_(scale),
+      vsync_(vsync),
+      display_(display),
+      wakeEventType_(wakeEventType),
+      target_(target),
+      showFps_(showFps) {
   windows_.reserve(8);
 }
 
 SdlBackend::~SdlBackend() {
   grab_.Stop();
   while (!windows_.empty()) DestroyNativeWindow(windows_.back().id);
+  // An adopted window stays as it is: SDL destroys only windows it made.
+  if (target_.window != nullptr) SDL_DestroyWindow(target_.window);
   RemoveTerminationSignals();
   SDL_Quit();
 }
@@ -112,14 +133,21 @@ void SdlBackend::CursorPos(int& x, int& y) {
 // movement like any other; the saver's threshold of 3 pixels is what keeps
 // the one-pixel nudge of a button press from counting as one.
 void SdlBackend::WarpCursor(int x, int y) {
+  // The cursor belongs to the daemon, which did not ask for it to move.
+  if (DrawsForDaemon()) return;
   x = SDL_clamp(x, 0, ScreenWidth() - 1);
   y = SDL_clamp(y, 0, ScreenHeight() - 1);
   SDL_WarpMouseGlobal(ToDesktopX(x), ToDesktopY(y));
 }
 
-void SdlBackend::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlBackend::ShowCursor(bool visible) {
+  if (DrawsForDaemon()) return;
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
+// For a daemon nothing is grabbed: the daemon holds input while it locks.
 void SdlBackend::SetInputGrab(NativeWindowId window, bool grabbed) {
+  if (DrawsForDaemon()) return;
   SdlWindow* target = Find(window);
   if (target == nullptr) return;
   if (grabbed) {

@@ -4,14 +4,16 @@
 // number of decorated desktop windows; the keyboard as VK_* codes plus ANSI
 // characters; three mouse buttons; the cursor; the clipboard; a keyboard and
 // pointer grab verified with the X server; SIGINT/SIGTERM and the loss of the
-// X display as a clean, non-zero end of the process.
+// X display as a clean, non-zero end of the process; for a saver daemon, the
+// saver shown in a window given by its X id, in the root window or in a
+// resizable window of its own, following its size and ending when it goes.
 //
 // LIMITATIONS: the platform's screen is display 0 only (a second monitor is
 // not covered by the saver); the wheel and any fourth or fifth mouse button
 // are reported as the middle button or not at all (the old platform knew
 // three buttons); on Wayland no program can grab the keyboard of the whole
 // desktop, so SetInputGrab there only asks the compositor for what a window
-// may have (see sdl_grab.cpp).
+// may have (see sdl_grab.cpp); a saver daemon's window is X11 only.
 //
 // CONFIGURATION: `SdlBackendOptions` below; SDL's own environment variables
 // still apply (SDL_VIDEODRIVER, SDL_RENDER_DRIVER=software to skip the
@@ -55,8 +57,11 @@ struct SdlBackendOptions {
 };
 
 // Opens SDL's video.  Returns null and a one-line reason in `error` when
-// there is no display to open.  One SDL backend per process.
-std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string* error);
+// there is no display to open, or (with `*noTarget` set) when the display
+// opened but the window to draw into is not there.  One SDL backend per
+// process.
+std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string* error,
+                                          bool* noTarget = nullptr);
 
 // The scale `SdlBackendOptions::scale == 0` chooses for a desktop this wide.
 int AutomaticScaleFor(int desktopWidth);

@@ -1,6 +1,7 @@
 // The SDL backend's one object, shared by the files that implement it:
 // sdl_backend.cpp (start, screen, clock, cursor, clipboard),
-// sdl_windows.cpp, sdl_present.cpp and sdl_events.cpp.
+// sdl_windows.cpp, sdl_present.cpp, sdl_events.cpp and sdl_target.cpp (the
+// window a saver daemon gives).
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/sdl_fps_meter.h"
 #include "platform/backend/sdl/sdl_grab.h"
 
 namespace platform::sdl {
@@ -22,7 +24,24 @@ struct SdlWindow {
   int frameWidth = 0;
   int frameHeight = 0;
   bool fullscreen = false;
+  bool target = false;  // shows in the daemon's window: its SDL window is not ours to destroy
 };
+
+// The window the saver is shown in for a saver daemon (SdlTarget other than
+// Desktop), opened before the platform makes any window of its own.
+struct DaemonTarget {
+  SdlTarget kind = SdlTarget::Desktop;
+  SDL_Window* window = nullptr;  // adopted from the X id, or made for OwnWindow
+  unsigned long xid = 0;         // the X window, to recognise its destruction
+  bool inUse = false;            // the platform's saver window is shown in it
+};
+
+// Opens `options.target`'s window: checks that a given X id is a window of
+// this display, adopts it (or the root window) without moving, resizing or
+// reparenting it, and asks the X server for its size changes and its
+// destruction.  False, with a one-line reason in `error`, when it cannot.
+bool OpenDaemonTarget(const SdlBackendOptions& options, SDL_Rect display0, DaemonTarget& target, SDL_Rect& size,
+                      std::string* error);
 
 // Events already translated but not yet handed out: one SDL event can give
 // several (a key and its character, a text of several characters).  Fixed
@@ -51,7 +70,8 @@ class PendingEvents {
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(int scale, bool vsync, SDL_Rect display, std::uint32_t wakeEventType);
+  SdlBackend(int scale, bool vsync, SDL_Rect display, std::uint32_t wakeEventType, DaemonTarget target,
+             bool showFps);
   ~SdlBackend() override;
 
   int ScreenWidth() override;
@@ -80,6 +100,12 @@ class SdlBackend final : public Backend {
   void TranslateWindowEvent(const SDL_WindowEvent& event);
   void TranslateRawKey(const SDL_SysWMEvent& raw);
   void TranslateButton(const SDL_MouseButtonEvent& button, bool down);
+  // A saver daemon's window: input is the daemon's, the rest ends or resizes.
+  bool DrawsForDaemon() const { return target_.kind != SdlTarget::Desktop; }
+  NativeWindowId ShowInDaemonTarget();
+  void OnTargetResized(int width, int height);
+  void OnTargetDestroyed();
+  bool IsTargetDestroyed(const SDL_SysWMEvent& raw) const;
   // Window-relative display pixels to the platform's screen coordinates.
   void ToScreen(std::uint32_t sdlWindowId, int windowX, int windowY, int& x, int& y);
   // Platform screen coordinates to desktop pixels, and back.
@@ -97,6 +123,9 @@ class SdlBackend final : public Backend {
   PendingEvents pending_;
   InputGrab grab_;
   bool terminationDelivered_ = false;
+  DaemonTarget target_;
+  bool showFps_;
+  FpsMeter fps_;
 };
 
 }  // namespace platform::sdl

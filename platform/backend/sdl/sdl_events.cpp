@@ -73,6 +73,23 @@ bool SdlBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
 }
 
 void SdlBackend::Translate(const SDL_Event& event) {
+  if (DrawsForDaemon()) {
+    // Input is the daemon's: the saver neither ends on it nor sees it.
+    switch (event.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        return;
+      case SDL_SYSWMEVENT:
+        if (IsTargetDestroyed(event.syswm)) OnTargetDestroyed();
+        return;
+      default:
+        break;
+    }
+  }
   switch (event.type) {
     case SDL_KEYDOWN:
       TranslateKey(event.key, true);
@@ -172,6 +189,23 @@ void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& button, bool down) 
 void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
   SdlWindow* window = Find(event.windowID);
   if (window == nullptr) return;
+  if (window->target) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE: {
+        // The close button of our own window ends the program, with no
+        // password asked: nothing here is locked.
+        InputEvent end;
+        end.kind = InputEvent::Kind::Terminate;
+        pending_.Push(end);
+        return;
+      }
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        OnTargetResized(event.data1, event.data2);
+        return;
+      default:
+        break;
+    }
+  }
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: {
       InputEvent close;

@@ -20,6 +20,7 @@ void SdlBackend::Present(NativeWindowId id, const std::uint32_t* pixels, int wid
     window->frameHeight = height;
   }
   SDL_UpdateTexture(window->frame, nullptr, pixels, pitch * static_cast<int>(sizeof(std::uint32_t)));
+  if (showFps_ && window->fullscreen) fps_.CountFrame(NowMs());
   ShowFrame(*window);
 }
 
@@ -34,6 +35,7 @@ void SdlBackend::ShowFrame(SdlWindow& window) {
   SDL_GetRendererOutputSize(window.renderer, &outputWidth, &outputHeight);
   if (target.w < outputWidth || target.h < outputHeight) SDL_RenderClear(window.renderer);
   SDL_RenderCopy(window.renderer, window.frame, nullptr, &target);
+  if (showFps_ && window.fullscreen) fps_.Draw(window.renderer, outputHeight);
   SDL_RenderPresent(window.renderer);
 }
 

@@ -53,6 +53,7 @@ SdlWindow* SdlBackend::Find(NativeWindowId id) {
 }
 
 NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
+  if (DrawsForDaemon() && desc.fullscreenTopmost) return ShowInDaemonTarget();
   SDL_Window* window = nullptr;
   const std::string title = AnsiToUtf8(desc.title);
   if (desc.fullscreenTopmost) {
@@ -107,7 +108,11 @@ void SdlBackend::DestroyNativeWindow(NativeWindowId id) {
     if (grab_.Window() == it->window) grab_.Stop();
     if (it->frame != nullptr) SDL_DestroyTexture(it->frame);
     SDL_DestroyRenderer(it->renderer);
-    SDL_DestroyWindow(it->window);
+    if (it->target) {
+      target_.inUse = false;
+    } else {
+      SDL_DestroyWindow(it->window);
+    }
     windows_.erase(it);
     return;
   }
