@@ -17,6 +17,7 @@ struct ScreenRect {
   int y = 0;
   int width = 0;
   int height = 0;
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
 struct NativeWindowDesc {
@@ -26,6 +27,10 @@ struct NativeWindowDesc {
   bool fullscreenTopmost = false;
   ScreenRect bounds;
   std::string title;
+  // Non-zero for a popup that does not fit inside the native window showing
+  // its owner: a borderless window at `bounds` (the platform draws its frame
+  // and caption), kept above native window `owner`.
+  NativeWindowId owner = 0;
 };
 
 // One input event, in screen coordinates.  Virtual-key codes are the old

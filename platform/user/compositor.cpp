@@ -3,13 +3,14 @@
 // screen with WS_EX_TOPMOST, else a decorated desktop window around its
 // client area (the desktop draws that frame, not us).  Its frame is its own
 // client pixels with every owned popup laid over them in z-order, each with
-// the frame and caption the platform drew for it, clipped to the native
-// window; a window with no popup over it is presented straight from its own
-// buffer.  A frame is composed and presented only when something in it was
-// drawn since the last present.  Where the desktop puts a native window
-// (a window manager's placement and frame, a drag) is where the window it
-// shows then is, with the popups laid over it: screen and client
-// coordinates stay what the screen shows.
+// the frame and caption the platform drew for it; a popup that would not fit
+// has a borderless native window of its own instead (popup_native_windows.cpp),
+// which shows the popup's whole window rectangle.  A window with no popup
+// over it is presented straight from its own buffer.  A frame is composed
+// and presented only when something in it was drawn since the last present.
+// Where the desktop puts a native window (a window manager's placement and
+// frame, a drag) is where the window it shows then is, with the popups laid
+// over it: screen and client coordinates stay what the screen shows.
 #include <algorithm>
 #include <cstring>
 
@@ -23,13 +24,6 @@ namespace {
 bool CoversScreen(const Window& window) {
   return window.rect.left <= 0 && window.rect.top <= 0 && window.rect.right >= GetSystemMetrics(SM_CXSCREEN) &&
          window.rect.bottom >= GetSystemMetrics(SM_CYSCREEN);
-}
-
-bool IsFullScreen(const Window& window) { return (window.exStyle & WS_EX_TOPMOST) != 0 && CoversScreen(window); }
-
-ScreenRect ContentBounds(const Window& window) {
-  const RECT client = IsFullScreen(window) ? window.rect : ClientScreenRectOf(window);
-  return ScreenRect{client.left, client.top, client.right - client.left, client.bottom - client.top};
 }
 
 // Copies `source` (a top-level window's buffer, placed with its corner at
@@ -93,28 +87,43 @@ Frame Compose(Window& root, const ScreenRect& bounds) {
 
 }  // namespace
 
+bool IsFullScreenWindow(const Window& topLevel) {
+  return (topLevel.exStyle & WS_EX_TOPMOST) != 0 && CoversScreen(topLevel);
+}
+
+ScreenRect NativeContentBounds(const Window& topLevel) {
+  const bool whole = IsFullScreenWindow(topLevel) || topLevel.owner != 0;
+  const RECT shown = whole ? topLevel.rect : ClientScreenRectOf(topLevel);
+  return ScreenRect{shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
+}
+
 void SyncNativeWindow(Window& topLevel) {
-  if (!HasBackend() || topLevel.owner != 0 || !IsTopLevel(topLevel)) return;
+  if (!HasBackend() || !IsTopLevel(topLevel)) return;
+  if (topLevel.owner != 0) {
+    SyncPopupNativeWindow(topLevel);
+    SyncPopupsOwnedBy(topLevel);
+    return;
+  }
   if ((topLevel.style & WS_VISIBLE) == 0) {
     DropNativeWindow(topLevel);
     return;
   }
-  const ScreenRect bounds = ContentBounds(topLevel);
+  const ScreenRect bounds = NativeContentBounds(topLevel);
   if (topLevel.native == 0) {
     NativeWindowDesc desc;
-    desc.fullscreenTopmost = IsFullScreen(topLevel);
+    desc.fullscreenTopmost = IsFullScreenWindow(topLevel);
     desc.bounds = bounds;
     desc.title = topLevel.text;
     topLevel.native = CurrentBackend().CreateNativeWindow(desc);
     topLevel.nativeBounds = bounds;
     ApplyPendingInputGrab(topLevel.handle);
-  } else if (bounds.x != topLevel.nativeBounds.x || bounds.y != topLevel.nativeBounds.y ||
-             bounds.width != topLevel.nativeBounds.width || bounds.height != topLevel.nativeBounds.height) {
+  } else if (bounds != topLevel.nativeBounds) {
     // A window that only follows what the desktop did is already there.
     CurrentBackend().MoveNativeWindow(topLevel.native, bounds);
     topLevel.nativeBounds = bounds;
   }
   topLevel.dirty = true;
+  SyncPopupsOwnedBy(topLevel);
 }
 
 void FollowNativeWindowMove(const InputEvent& event) {
@@ -122,13 +131,17 @@ void FollowNativeWindowMove(const InputEvent& event) {
   const std::vector<HWND> order = TopLevelWindows();  // moving sends messages
   for (HWND handle : order) {
     Window* root = LookupWindow(handle);
-    if (root == nullptr || root->native != event.window || root->owner != 0) continue;
-    if (IsFullScreen(*root)) return;
+    if (root == nullptr || root->native != event.window) continue;
+    if (IsFullScreenWindow(*root)) return;
     const int dx = event.x - root->nativeBounds.x;
     const int dy = event.y - root->nativeBounds.y;
     root->nativeBounds.x = event.x;
     root->nativeBounds.y = event.y;
     if (dx == 0 && dy == 0) return;
+    // The popups are settled once all have moved, so that none takes a
+    // native window of its own for the moment its owner has moved and it
+    // has not yet.
+    const PopupSyncHold hold(*root);
     std::vector<HWND> moving{handle};
     for (HWND other : order) {
       Window* popup = LookupWindow(other);
@@ -145,19 +158,23 @@ void FollowNativeWindowMove(const InputEvent& event) {
   }
 }
 
+// The popups that had a native window of their own above this one lose
+// theirs with it, as they would have been hidden with it.
 void DropNativeWindow(Window& topLevel) {
-  if (topLevel.native != 0 && HasBackend()) CurrentBackend().DestroyNativeWindow(topLevel.native);
+  if (topLevel.native == 0) return;
+  if (HasBackend()) CurrentBackend().DestroyNativeWindow(topLevel.native);
   topLevel.native = 0;
   topLevel.dirty = false;
+  SyncPopupsOwnedBy(topLevel);
 }
 
 void PresentDirtyWindows() {
   if (!HasBackend()) return;
   for (HWND handle : TopLevelWindows()) {
     Window* root = LookupWindow(handle);
-    if (root == nullptr || !root->dirty || root->native == 0 || root->owner != 0) continue;
+    if (root == nullptr || !root->dirty || root->native == 0) continue;
     root->dirty = false;
-    const ScreenRect bounds = ContentBounds(*root);
+    const ScreenRect bounds = NativeContentBounds(*root);
     if (bounds.width <= 0 || bounds.height <= 0) continue;
     const Frame frame = Compose(*root, bounds);
     if (frame.pixels == nullptr) continue;

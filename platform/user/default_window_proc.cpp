@@ -70,7 +70,7 @@ LRESULT OnSetCursor(Window& window, LPARAM lParam) {
 LRESULT OnSetText(Window& window, LPARAM lParam) {
   const auto* text = reinterpret_cast<const char*>(lParam);
   window.text = (text != nullptr && !IS_INTRESOURCE(text)) ? text : "";
-  if (IsTopLevel(window) && window.owner == 0 && window.native != 0 && HasBackend()) {
+  if (IsTopLevel(window) && window.native != 0 && HasBackend()) {
     CurrentBackend().SetNativeWindowTitle(window.native, window.text);
   }
   InvalidateFrame(window);

@@ -115,7 +115,7 @@ void QueueCloseRequest(const InputEvent& event) {
     HWND target = handle;
     if (window->style & WS_DISABLED) {
       Window* active = LookupWindow(GetActiveWindow());
-      const bool inside = active != nullptr && NativeRootOf(active) == window && (active->style & WS_DISABLED) == 0;
+      const bool inside = active != nullptr && IsOwnedBy(*active, handle) && (active->style & WS_DISABLED) == 0;
       target = inside ? active->handle : 0;
     }
     if (target != 0) PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);

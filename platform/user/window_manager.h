@@ -47,7 +47,8 @@ struct Window {
   bool captionActive = false;  // what the caption shows (WM_NCACTIVATE)
 
   // Top-level windows: the backing buffer covering the window rectangle,
-  // 0x00RRGGBB, and for an unowned one the native window it maps to.
+  // 0x00RRGGBB, and for an unowned one (or an owned popup that does not fit
+  // inside its owner's native window) the native window it maps to.
   std::vector<std::uint32_t> pixels;
   int pixelWidth = 0;
   int pixelHeight = 0;
@@ -72,7 +73,11 @@ const std::vector<HWND>& TopLevelWindows();
 void BringToTopOfZOrder(Window& window);
 bool IsTopLevel(const Window& window);
 Window* TopLevelOf(Window* window);        // the window itself when it is top-level
-Window* NativeRootOf(Window* window);      // the unowned top-level window whose native window shows it
+// The top-level window whose native window shows `window`: the unowned one at
+// the end of its owner chain, or the first popup on the way that has a native
+// window of its own.
+Window* NativeRootOf(Window* window);
+bool IsOwnedBy(const Window& window, HWND owner);  // directly or through its owner's owners
 bool IsShowing(const Window& window);      // visible, and so are all its parents
 bool IsEffectivelyEnabled(const Window& window);  // it and its parents are enabled
 // Whether what belongs to `window` passes the window filter of GetMessage
@@ -118,6 +123,30 @@ void DropNativeWindow(Window& topLevel);
 // and frame, a drag): the window it shows, with the popups laid over it,
 // moves to where the screen shows it.
 void FollowNativeWindowMove(const InputEvent& event);
+// The screen rectangle that a top-level window's native window shows.
+ScreenRect NativeContentBounds(const Window& topLevel);
+bool IsFullScreenWindow(const Window& topLevel);
+
+// ---- Owned popups in native windows of their own -------------------------------
+
+// Gives `popup` a native window of its own when it does not fit inside the
+// one that shows its owner, and takes it away again once it fits.
+void SyncPopupNativeWindow(Window& popup);
+// The same for every popup `owner` owns, owners before their popups.
+void SyncPopupsOwnedBy(const Window& owner);
+// While a window and the popups laid over it move together, no popup takes
+// or gives up a native window; `root` (if it is a popup itself) and what it
+// owns are settled when the hold ends.
+class PopupSyncHold {
+ public:
+  explicit PopupSyncHold(const Window& root);
+  ~PopupSyncHold();
+  PopupSyncHold(const PopupSyncHold&) = delete;
+  PopupSyncHold& operator=(const PopupSyncHold&) = delete;
+
+ private:
+  HWND root_;
+};
 
 // ---- Messages ------------------------------------------------------------------------
 

@@ -38,16 +38,6 @@ Window& Desktop() {
   return desktop;
 }
 
-bool IsOwnedBy(const Window& window, HWND owner) {
-  HWND current = window.owner;
-  for (int depth = 0; current != 0 && depth < kMaxOwnerDepth; ++depth) {
-    if (current == owner) return true;
-    const Window* next = LookupWindow(current);
-    current = next ? next->owner : 0;
-  }
-  return false;
-}
-
 bool IsEffectivelyTopmost(const Window& window) {
   const Window* current = &window;
   for (int depth = 0; current != nullptr && depth < kMaxOwnerDepth; ++depth) {
@@ -58,6 +48,16 @@ bool IsEffectivelyTopmost(const Window& window) {
 }
 
 }  // namespace
+
+bool IsOwnedBy(const Window& window, HWND owner) {
+  HWND current = window.owner;
+  for (int depth = 0; current != 0 && depth < kMaxOwnerDepth; ++depth) {
+    if (current == owner) return true;
+    const Window* next = LookupWindow(current);
+    current = next ? next->owner : 0;
+  }
+  return false;
+}
 
 Window* LookupWindow(HWND window) {
   if (window == 0) return nullptr;
@@ -97,7 +97,8 @@ Window* TopLevelOf(Window* window) {
 
 Window* NativeRootOf(Window* window) {
   window = TopLevelOf(window);
-  for (int depth = 0; window != nullptr && window->owner != 0 && depth < kMaxOwnerDepth; ++depth) {
+  for (int depth = 0; window != nullptr && window->owner != 0 && window->native == 0 && depth < kMaxOwnerDepth;
+       ++depth) {
     Window* owner = LookupWindow(window->owner);
     if (owner == nullptr) break;
     window = TopLevelOf(owner);

@@ -1,5 +1,6 @@
 // Showing and hiding windows.  Showing a top-level window activates it
-// (unless asked not to) and gives an unowned one its native window; hiding
+// (unless asked not to) and gives an unowned one its native window (and an
+// owned one that does not fit inside its owner's a native window of its own); hiding
 // takes the native window away and hands activation, focus and capture on.
 // Minimized and maximized states do not exist here: those commands show the
 // window as it is.
@@ -18,11 +19,8 @@ BOOL ShowWindow(HWND window, std::int16_t command) {
     const bool wasShowing = IsShowing(*record);
     record->style &= ~WS_VISIBLE;
     if (IsTopLevel(*record)) {
-      if (record->owner == 0) {
-        DropNativeWindow(*record);
-      } else {
-        MarkDirty(*record);
-      }
+      DropNativeWindow(*record);
+      if (record->owner != 0) MarkDirty(*record);
     } else if (Window* parent = LookupWindow(record->parent); parent != nullptr && wasShowing) {
       InvalidateWindowTree(*parent, &record->rect, true);
     }
@@ -36,7 +34,7 @@ BOOL ShowWindow(HWND window, std::int16_t command) {
     record->style |= WS_VISIBLE;
     if (IsTopLevel(*record)) {
       EnsureBackingBuffer(*record);
-      if (record->owner == 0) SyncNativeWindow(*record);
+      SyncNativeWindow(*record);
     }
     InvalidateFrame(*record);
     InvalidateWindowTree(*record, nullptr, true);

@@ -266,12 +266,14 @@ std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
       }
     }
   };
-  for (int pass = 0; pass < 2; ++pass) {
+  // Decorated windows first, then popups, then full-screen ones.
+  auto layer = [](const NativeWindowDesc& desc) { return desc.fullscreenTopmost ? 2 : desc.owner != 0 ? 1 : 0; };
+  for (int pass = 0; pass < 3; ++pass) {
     for (const auto& entry : windows_) {
       const Native& native = entry.second;  // a plain reference: clang 14 cannot capture a structured binding
-      if (native.desc.fullscreenTopmost != (pass == 1)) continue;
+      if (layer(native.desc) != pass) continue;
       const ScreenRect& b = native.desc.bounds;
-      if (!native.desc.fullscreenTopmost) {
+      if (pass == 0) {
         fill(b.x, b.y - kTitleStripHeight, b.width, kTitleStripHeight, [](int, int) { return kTitleNavy; });
       }
       fill(b.x, b.y, std::min(b.width, native.frameWidth), std::min(b.height, native.frameHeight),

@@ -5,8 +5,10 @@
 //   - a screen of any size (1024x768 unless told otherwise);
 //   - native windows that keep the last frame presented into them, and a
 //     screenshot of the desktop they make together: teal background, each
-//     window at its bounds in creation order (full-screen topmost ones last),
-//     a decorated window with a plain 20-pixel navy title strip above it;
+//     window at its bounds in creation order, a decorated window with a
+//     plain 20-pixel navy title strip above it; popups (borderless, with an
+//     owner) above every decorated window and full-screen topmost ones
+//     above everything;
 //   - a clock that stands still until someone waits: WaitEvent jumps it to
 //     the next scripted event or to the deadline, so a minute of animation
 //     takes milliseconds; AdvanceClock moves it as a slow frame would;

@@ -1,6 +1,8 @@
 // Native windows.  The saver's is borderless, full-screen on display 0 and
-// kept above everything; every other is an ordinary decorated window whose
-// content area is the platform's window rectangle, scaled to the desktop.
+// kept above everything; a popup that does not fit inside its owner's window
+// is borderless at its place, transient for its owner's window so that the
+// desktop keeps it above that; every other is an ordinary decorated window
+// whose content area is the platform's window rectangle, scaled to the desktop.
 // Each window has its own renderer: the accelerated one where there is a
 // graphics card behind it, else SDL's software renderer.  OpenGL drawn by
 // the processor (Mesa's llvmpipe on a virtual X server) counts as none: it
@@ -63,7 +65,16 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   } else {
     const int width = SDL_max(desc.bounds.width, 1) * scale_;
     const int height = SDL_max(desc.bounds.height, 1) * scale_;
-    window = SDL_CreateWindow(title.c_str(), ToDesktopX(desc.bounds.x), ToDesktopY(desc.bounds.y), width, height, 0);
+    SdlWindow* owner = desc.owner != 0 ? Find(desc.owner) : nullptr;
+    // A popup is made hidden and shown once it is transient for its owner,
+    // so that the desktop sees it as the owner's from the start.
+    const Uint32 flags = owner != nullptr ? SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN : 0;
+    window = SDL_CreateWindow(title.c_str(), ToDesktopX(desc.bounds.x), ToDesktopY(desc.bounds.y), width, height, flags);
+    if (window != nullptr && owner != nullptr) {
+      SDL_SetWindowModalFor(window, owner->window);
+      SDL_ShowWindow(window);
+      SDL_RaiseWindow(window);
+    }
   }
   if (window == nullptr) return 0;
 
