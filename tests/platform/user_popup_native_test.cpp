@@ -201,4 +201,45 @@ TEST_F(PopupNativeTest, APopupOfAPopupInItsOwnWindowIsLaidOverThatOneOrGetsItsOw
   EXPECT_TRUE(PopupNatives().empty());
 }
 
+TEST_F(PopupNativeTest, WhatTheDesktopMovesThePopupsFollowWithoutNativeWindowsOnTheWay) {
+  MakeOwner();
+  const HWND inside = Popup(250, 200, 100, 60, owner_);
+  const HWND outside = Popup(450, 200, 100, 60, owner_);
+  RunUntilIdle();
+  ASSERT_EQ(PopupNatives().size(), 1u);
+  const platform::NativeWindowId ownerNative = OwnersNative();
+  platform::NativeWindowId outsideNative = 0;
+  for (platform::NativeWindowId id : Headless().NativeWindows())
+    if (id != ownerNative) outsideNative = id;
+  // The owner's window moved by 300, 200: the popup laid over it goes with
+  // it, and the one in its own window stays where the screen shows it.
+  Headless().MoveByDesktop(ownerNative, 500, 350, 5);
+  PumpMessagesFor(10);
+  RECT rect{};
+  GetWindowRect(inside, &rect);
+  EXPECT_EQ(rect.left, 550);
+  EXPECT_EQ(rect.top, 400);
+  GetWindowRect(outside, &rect);
+  EXPECT_EQ(rect.left, 450);
+  EXPECT_EQ(PixelAt(600, 430), kBlue);
+  EXPECT_EQ(PixelAt(500, 230), kBlue);
+  // The laid-over popup never had a native window of its own on the way:
+  // the next one made is the next after `outside`'s.
+  const HWND later = Popup(10, 10, 20, 20);
+  RunUntilIdle();
+  std::vector<platform::NativeWindowId> ids = Headless().NativeWindows();
+  EXPECT_EQ(ids.back(), outsideNative + 1);
+  DestroyWindow(later);
+  // The desktop moves the popup's own window into the owner's: the popup
+  // follows, fits and is laid over the owner's window again.
+  Headless().MoveByDesktop(outsideNative, 600, 450, 5);
+  PumpMessagesFor(10);
+  GetWindowRect(outside, &rect);
+  EXPECT_EQ(rect.left, 600);
+  EXPECT_EQ(rect.top, 450);
+  EXPECT_TRUE(PopupNatives().empty());
+  EXPECT_EQ(PixelAt(650, 480), kBlue);
+  EXPECT_EQ(PixelAt(500, 230), kTeal);
+}
+
 }  // namespace
