@@ -12,6 +12,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "shell/program_state.h"
+#include "shell/save_failure.h"
 #include "shell/saver_strings.h"
 
 char storedPassword[21] = "";
@@ -129,11 +130,16 @@ BOOL Accept(HWND dialog, char* oldText, char* newText, char* retypeText) {
     SetFocus(newField);
     return FALSE;
   }
-  EndDialog(dialog, 1);
   EncodePassword(newText);
   // An empty new password removes the password: the key stays, empty.
-  WritePrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, newText,
-                            saverStrings.iniFileName);
+  if (WritePrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, newText,
+                                saverStrings.iniFileName) != FALSE) {
+    EndDialog(dialog, 1);
+  } else {
+    ShowSaveFailure(dialog, IDS_PASSWORD_NOT_SAVED, saverStrings.changePasswordCaption,
+                    platform::LastProfileWriteFailure());
+    EndDialog(dialog, kPasswordNotSaved);
+  }
   TellHelpToQuit(dialog);
   return TRUE;
 }

@@ -13,6 +13,11 @@ extern char storedPassword[21];
 // a later run of the dialog still tells help to quit when it ends.
 extern BOOL helpStarted;
 
+// What the dialog ends with when the accepted password could not be
+// written: the stored password is then the one there was before.
+inline constexpr std::int16_t kPasswordNotSaved = 2;
+
 // The dialog procedure, exported by name.  Ends the dialog with 1 when a
-// password was written and 0 on Cancel.
+// password was written, kPasswordNotSaved when writing it failed (after
+// telling the user why) and 0 on Cancel.
 BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,9 +7,12 @@
 #include "settings/configuration_dialog.h"
 
 #include "password/change_password_dialog.h"
+#include "password/password_encoding.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "settings/settings_store.h"
 #include "shell/program_state.h"
+#include "shell/save_failure.h"
 #include "shell/saver_strings.h"
 
 HWND setPasswordButton = 0;
@@ -130,29 +133,60 @@ void Save(HWND dialog) {
   saverSettings.moonSize = CheckedMoonSize(dialog, saverSettings.moonSize);
   saverSettings.passwordProtected = IsDlgButtonChecked(dialog, kProtectedBox) != 0 ? 1 : 0;
 
+  // Every key is written even after one failed; the user hears of the
+  // first failure.
   const char* section = SectionName;
-  WriteSetting(section, kRefreshSpeedKey, saverSettings.refreshMs);
-  WriteSetting(section, kLanternCountKey, saverSettings.lanternCount);
-  WriteSetting(section, kLanternEnergyKey, saverSettings.lanternEnergy);
-  WriteSetting(section, kPumpkinCountKey, saverSettings.pumpkinCount);
-  WriteSetting(section, kPumpkinEnergyKey, saverSettings.pumpkinEnergy);
-  WriteSetting(section, kMoonSizeKey, saverSettings.moonSize);
-  WriteSetting(section, kWitchCountKey, saverSettings.witchCount);
-  WriteSetting(section, kWitchFrequencyKey, saverSettings.witchFrequency);
-  WriteSetting(section, saverStrings.protectedKeyName, saverSettings.passwordProtected);
+  platform::ProfileWriteFailure failure = platform::ProfileWriteFailure::kNone;
+  const auto write = [&](LPCSTR key, std::int16_t value) {
+    if (WriteSetting(section, key, value) == FALSE && failure == platform::ProfileWriteFailure::kNone) {
+      failure = platform::LastProfileWriteFailure();
+      if (failure == platform::ProfileWriteFailure::kNone) failure = platform::ProfileWriteFailure::kOther;
+    }
+  };
+  write(kRefreshSpeedKey, saverSettings.refreshMs);
+  write(kLanternCountKey, saverSettings.lanternCount);
+  write(kLanternEnergyKey, saverSettings.lanternEnergy);
+  write(kPumpkinCountKey, saverSettings.pumpkinCount);
+  write(kPumpkinEnergyKey, saverSettings.pumpkinEnergy);
+  write(kMoonSizeKey, saverSettings.moonSize);
+  write(kWitchCountKey, saverSettings.witchCount);
+  write(kWitchFrequencyKey, saverSettings.witchFrequency);
+  write(saverStrings.protectedKeyName, saverSettings.passwordProtected);
+  if (failure != platform::ProfileWriteFailure::kNone) {
+    ShowSaveFailure(dialog, IDS_SETTINGS_NOT_SAVED, DisplayName, failure);
+  }
+}
+
+void ShowProtection(HWND dialog) {
+  SendDlgItemMessage(dialog, kProtectedBox, BM_SETCHECK, static_cast<WPARAM>(saverSettings.passwordProtected), 0);
+  EnableWindow(setPasswordButton, saverSettings.passwordProtected != 0 ? TRUE : FALSE);
 }
 
 void OnProtectedClicked(HWND dialog) {
   saverSettings.passwordProtected = static_cast<std::int16_t>(saverSettings.passwordProtected ^ 1);
-  SendDlgItemMessage(dialog, kProtectedBox, BM_SETCHECK, static_cast<WPARAM>(saverSettings.passwordProtected), 0);
-  EnableWindow(setPasswordButton, saverSettings.passwordProtected != 0 ? TRUE : FALSE);
+  ShowProtection(dialog);
+}
+
+// A new password that could not be saved must not leave protection on
+// with no password behind it: when none is stored, the box is cleared.
+void ProtectOnlyAStoredPassword(HWND dialog) {
+  char stored[kPasswordBufferSize] = {};
+  GetPrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, "", stored,
+                          kPasswordBufferSize, saverStrings.iniFileName);
+  const bool none = stored[0] == '\0' || platform::LastProfileReadFailed();
+  WipePassword(stored);
+  if (!none) return;
+  saverSettings.passwordProtected = 0;
+  ShowProtection(dialog);
 }
 
 void RunChangePassword(HWND dialog) {
   const FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(&DLGCHANGEPASSWORD), instanceHandle);
   if (procedure == nullptr) return;
-  DialogBox(instanceHandle, MAKEINTRESOURCE(kChangePasswordDialog), dialog, reinterpret_cast<DLGPROC>(procedure));
+  const std::int16_t result = DialogBox(instanceHandle, MAKEINTRESOURCE(kChangePasswordDialog), dialog,
+                                        reinterpret_cast<DLGPROC>(procedure));
   FreeProcInstance(procedure);
+  if (result == kPasswordNotSaved) ProtectOnlyAStoredPassword(dialog);
   // However the change-password dialog ended, the focus comes back to OK.
   SendMessage(dialog, WM_NEXTDLGCTL, okButton, 1);
 }

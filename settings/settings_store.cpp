@@ -83,8 +83,8 @@ void OverrideSetting(LPCSTR key, const std::string& text) {
 
 void ClearSettingOverrides() { overrides.clear(); }
 
-void WriteSetting(LPCSTR section, LPCSTR key, std::int16_t value) {
+BOOL WriteSetting(LPCSTR section, LPCSTR key, std::int16_t value) {
   char text[8];  // "-32768" and the terminator
   wsprintf(text, "%d", value);
-  WritePrivateProfileString(section, key, text, saverStrings.iniFileName);
+  return WritePrivateProfileString(section, key, text, saverStrings.iniFileName);
 }

@@ -66,5 +66,6 @@ void OverrideSetting(LPCSTR key, const std::string& text);
 void ClearSettingOverrides();
 
 // Stores `value` as "%d" text under `key` in `section` of
-// saverStrings.iniFileName.  A failed write is not reported.
-void WriteSetting(LPCSTR section, LPCSTR key, std::int16_t value);
+// saverStrings.iniFileName.  FALSE when it could not be written
+// (platform::LastProfileWriteFailure says why).
+BOOL WriteSetting(LPCSTR section, LPCSTR key, std::int16_t value);

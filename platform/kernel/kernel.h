@@ -20,6 +20,19 @@ namespace platform {
 // file), or had no profile directory to look in: what it gave was then only
 // the default.  A missing file is no failure; it reads as empty.
 bool LastProfileReadFailed();
+
+// Why the last WritePrivateProfileString failed (kNone after one that worked),
+// so that a dialog can tell the user what kept its values from being saved.
+enum class ProfileWriteFailure {
+  kNone,
+  kNotAllowed,  // no permission, or a read-only file system
+  kTooLarge,    // the file is, or would grow, larger than a profile file may be
+  kDiskFull,
+  kLocked,      // another program kept the file locked too long
+  kNotSafe,     // the file or its directory belongs to someone else or is open to others
+  kOther,       // not a regular file, a name that cannot be stored, anything else
+};
+ProfileWriteFailure LastProfileWriteFailure();
 }  // namespace platform
 
 // ---- Files -------------------------------------------------------------------

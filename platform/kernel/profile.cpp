@@ -21,6 +21,7 @@ using platform::profile::ProfileText;
 using platform::profile::ReadStatus;
 
 bool lastReadFailed = false;
+platform::ProfileWriteFailure lastWriteFailure = platform::ProfileWriteFailure::kNone;
 
 std::optional<ProfileText> ReadText(LPCSTR fileName) {
   const std::string path = platform::ProfilePath(fileName);
@@ -85,6 +86,8 @@ bool IsStorableKey(std::string_view key) {
 
 bool platform::LastProfileReadFailed() { return lastReadFailed; }
 
+platform::ProfileWriteFailure platform::LastProfileWriteFailure() { return lastWriteFailure; }
+
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, std::int16_t defaultValue, LPCSTR fileName) {
   lastReadFailed = false;
   const auto value = ReadValue(section, key, fileName);
@@ -112,23 +115,27 @@ std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultV
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  lastWriteFailure = platform::ProfileWriteFailure::kOther;
   if (section == nullptr || !IsStorableSection(section)) return FALSE;
   if (key != nullptr && !IsStorableKey(key)) return FALSE;
   if (value != nullptr && HasLineBreak(value)) return FALSE;
   const std::string path = platform::ProfilePath(fileName);
   if (path.empty()) return FALSE;
-  const bool done = platform::profile::UpdateProfileFile(path, [&](std::string& bytes) {
-    ProfileText text(bytes);
-    bool changed = false;
-    if (key == nullptr) {
-      changed = text.DeleteSection(section);
-    } else if (value == nullptr) {
-      changed = text.DeleteKey(section, key);
-    } else {
-      changed = text.Set(section, key, value);
-    }
-    if (changed) bytes = text.Bytes();
-    return changed;
-  });
+  const bool done = platform::profile::UpdateProfileFile(
+      path,
+      [&](std::string& bytes) {
+        ProfileText text(bytes);
+        bool changed = false;
+        if (key == nullptr) {
+          changed = text.DeleteSection(section);
+        } else if (value == nullptr) {
+          changed = text.DeleteKey(section, key);
+        } else {
+          changed = text.Set(section, key, value);
+        }
+        if (changed) bytes = text.Bytes();
+        return changed;
+      },
+      &lastWriteFailure);
   return done ? TRUE : FALSE;
 }

@@ -84,17 +84,38 @@ std::string ReplacementTarget(const std::string& path) {
   return resolved;
 }
 
+ProfileWriteFailure FailureOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return ProfileWriteFailure::kNotAllowed;
+    case ENOSPC:
+    case EDQUOT: return ProfileWriteFailure::kDiskFull;
+    case EFBIG: return ProfileWriteFailure::kTooLarge;
+    default: return ProfileWriteFailure::kOther;
+  }
+}
+
 // Writes `bytes` to a new file beside `path` and renames it over `path`.
-bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode) {
+bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode, ProfileWriteFailure& failure) {
   const std::string directory = DirectoryOf(path);
   // mkostemp fills in the X's, so this becomes the temporary file's name.
   std::string temporary = path + ".new-XXXXXX";
   FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
-  if (!fd.valid()) return false;
-  const bool written = fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
+  if (!fd.valid()) {
+    failure = FailureOf(errno);
+    return false;
+  }
+  bool written = fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
+  int error = written ? 0 : errno;
   const bool closed = fd.Close();
-  if (!written || !closed || writeFault == WriteFault::kBeforeRename || rename(temporary.c_str(), path.c_str()) != 0) {
+  if (written && !closed) error = errno;
+  written = written && closed;
+  if (written && writeFault == WriteFault::kBeforeRename) error = EIO;
+  if (written && error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
     unlink(temporary.c_str());
+    failure = FailureOf(error);
     return false;
   }
   SyncDirectory(directory);
@@ -111,8 +132,15 @@ ReadStatus ReadProfileFile(const std::string& path, std::string& bytes) {
   FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnusable;
   struct stat info;
-  if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadStatus::kUnusable;
-  if (static_cast<std::size_t>(info.st_size) > kMaxProfileBytes) return ReadStatus::kUnusable;
+  if (fstat(fd.get(), &info) != 0) return ReadStatus::kUnusable;
+  if (!S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    return ReadStatus::kUnusable;
+  }
+  if (static_cast<std::size_t>(info.st_size) > kMaxProfileBytes) {
+    errno = EFBIG;
+    return ReadStatus::kUnusable;
+  }
   // Read until the end of the file rather than trusting the size fstat gave,
   // so that a file that grew since is still recognised as too large.
   char chunk[64 * 1024];
@@ -127,19 +155,28 @@ ReadStatus ReadProfileFile(const std::string& path, std::string& bytes) {
     bytes.append(chunk, static_cast<std::size_t>(got));
     if (bytes.size() > kMaxProfileBytes) {
       bytes.clear();
+      errno = EFBIG;
       return ReadStatus::kUnusable;
     }
   }
   return ReadStatus::kRead;
 }
 
-bool UpdateProfileFile(const std::string& path, const std::function<bool(std::string& bytes)>& edit) {
+bool UpdateProfileFile(const std::string& path, const std::function<bool(std::string& bytes)>& edit,
+                       ProfileWriteFailure* failure) {
+  ProfileWriteFailure ignored = ProfileWriteFailure::kNone;
+  ProfileWriteFailure& why = failure != nullptr ? *failure : ignored;
+  why = ProfileWriteFailure::kNone;
+  const auto fail = [&why](ProfileWriteFailure reason) {
+    why = reason;
+    return false;
+  };
   const std::string target = ReplacementTarget(path);
-  if (target.empty()) return false;
+  if (target.empty()) return fail(ProfileWriteFailure::kOther);
   FileDescriptor lock(open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!lock.valid()) return false;
+  if (!lock.valid()) return fail(FailureOf(errno));
   while (flock(lock.get(), LOCK_EX) != 0) {
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return fail(FailureOf(errno));
   }
   // The lock is released when the descriptor closes, after the rename.
   std::string bytes;
@@ -147,18 +184,18 @@ bool UpdateProfileFile(const std::string& path, const std::function<bool(std::st
   switch (ReadProfileFile(target, bytes)) {
     case ReadStatus::kRead: {
       struct stat info;
-      if (stat(target.c_str(), &info) != 0) return false;
+      if (stat(target.c_str(), &info) != 0) return fail(FailureOf(errno));
       mode = info.st_mode & 07777;
       break;
     }
     case ReadStatus::kMissing:
       break;
     case ReadStatus::kUnusable:
-      return false;
+      return fail(FailureOf(errno));
   }
   if (!edit(bytes)) return true;
-  if (bytes.size() > kMaxProfileBytes) return false;
-  return ReplaceFile(target, bytes, mode);
+  if (bytes.size() > kMaxProfileBytes) return fail(ProfileWriteFailure::kTooLarge);
+  return ReplaceFile(target, bytes, mode, why);
 }
 
 }  // namespace platform::profile

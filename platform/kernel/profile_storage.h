@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/kernel/kernel.h"
+
 namespace platform::profile {
 
 // A profile file larger than this is not a profile file: reads give the
@@ -27,8 +29,10 @@ ReadStatus ReadProfileFile(const std::string& path, std::string& bytes);
 // lock is the file "<path>.lock" beside it, because the rename gives the
 // profile file a new inode each time.  False when the file is unusable or
 // any step fails; the old file is then exactly as it was and no temporary
-// file is left behind.  An edit that changes nothing writes nothing.
-bool UpdateProfileFile(const std::string& path, const std::function<bool(std::string& bytes)>& edit);
+// file is left behind.  An edit that changes nothing writes nothing.  On
+// failure `failure`, when given, says why.
+bool UpdateProfileFile(const std::string& path, const std::function<bool(std::string& bytes)>& edit,
+                       ProfileWriteFailure* failure = nullptr);
 
 // For tests: makes the next writes fail at a chosen step, as a crash or a
 // full disk would.

@@ -4,6 +4,7 @@
 // into the dialog while its modal loop runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "password/password_encoding.h"
 #include "password/unlock_prompt.h"
 #include "platform/kernel/module_resources.h"
+#include "platform/kernel/profile_storage.h"
 #include "platform/user/dialog_manager.h"
 #include "platform/user/user.h"
 #include "shell/program_state.h"
@@ -184,6 +186,67 @@ TEST_F(ChangePasswordDialogTest, AWrongOldPasswordEmptiesAllThreeFields) {
     EXPECT_EQ(box.caption, "Change Password");
     EXPECT_TRUE(box.Has(kWrongOld));
     EXPECT_EQ(Ini(), before);
+  }
+}
+
+// A password that could not be written is reported in a box the dialog
+// owns, with the reason, and the dialog ends with kPasswordNotSaved; the
+// stored password is the one there was.
+TEST_F(ChangePasswordDialogTest, APasswordThatCannotBeWrittenIsReportedWithTheReason) {
+  struct Case {
+    const char* name;
+    const char* stored;  // null: none, the first password is being set
+    void (*spoil)(const TempProfile& profile);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"disk full, first password", nullptr,
+       [](const TempProfile&) { platform::profile::SetWriteFaultForTesting(platform::profile::WriteFault::kShortWrite); },
+       "The disk is full."},
+      {"disk full, changing it", "secret",
+       [](const TempProfile&) { platform::profile::SetWriteFaultForTesting(platform::profile::WriteFault::kShortWrite); },
+       "The disk is full."},
+      {"grown past 1 MiB", "secret",
+       [](const TempProfile& profile) {
+         profile.WriteFile("control.ini", profile.ReadFile("control.ini") + std::string(1100000, ';') + "\n");
+       },
+       "control.ini has grown larger than 1 MB."},
+      {"a directory", nullptr,
+       [](const TempProfile& profile) { std::filesystem::create_directory(profile.PathOf("control.ini")); },
+       "control.ini could not be written."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Profile().PathOf("control.ini"));
+    if (c.stored != nullptr) StorePassword(c.stored);
+    c.spoil(Profile());
+    const bool wasFile = std::filesystem::is_regular_file(Profile().PathOf("control.ini"));
+    const std::string before = wasFile ? Ini() : "";
+    ShownWindow box;
+    HWND boxOwner = 0;
+    HWND changeDialog = 0;
+    const std::int16_t result = RunDialog([&](HWND dialog) {
+      changeDialog = dialog;
+      if (c.stored != nullptr) {
+        SetDlgItemText(dialog, 104, c.stored);
+        SendMessage(dialog, WM_COMMAND, 104, 0);
+      }
+      SetDlgItemText(dialog, 105, "lantern");
+      SetDlgItemText(dialog, 106, "lantern");
+      Probe(60, [&] {
+        box = ActiveWindowNow();
+        boxOwner = GetWindow(box.window, GW_OWNER);
+        Headless().PressKey(VK_RETURN, {}, 5);
+      });
+      SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    platform::profile::SetWriteFaultForTesting(platform::profile::WriteFault::kNone);
+    EXPECT_EQ(result, kPasswordNotSaved);
+    EXPECT_EQ(box.caption, "Change Password");
+    EXPECT_TRUE(box.Has(std::string("Your new password could not be saved; the password stays as it was.\n\n") +
+                        c.reason));
+    EXPECT_EQ(boxOwner, changeDialog);
+    if (wasFile) EXPECT_EQ(Ini(), before);
   }
 }
 

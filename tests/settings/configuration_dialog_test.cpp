@@ -11,6 +11,7 @@
 #include "password/change_password_dialog.h"
 #include "password/password_encoding.h"
 #include "platform/kernel/module_resources.h"
+#include "platform/kernel/profile_storage.h"
 #include "platform/user/user.h"
 #include "platform/user/user_testing.h"
 #include "settings/configuration_dialog.h"
@@ -543,6 +544,83 @@ TEST_F(ConfigurationDialogTest, CancelWritesNothingAndAPasswordSetMeanwhileStays
   std::string after = before;
   after.replace(after.find("Password=\r\n"), 11, std::string("Password=") + expected + "\r\n");
   EXPECT_EQ(Ini(), after);
+}
+
+// Settings that could not be written are reported in a box the dialog
+// owns, with the reason; the file is as it was.
+TEST_F(ConfigurationDialogTest, OkThatCannotWriteTellsWhy) {
+  const std::string before = Section("Witches=3\r\n");
+  WriteIni(before);
+  platform::profile::SetWriteFaultForTesting(platform::profile::WriteFault::kShortWrite);
+  ShownWindow box;
+  HWND boxOwner = 0;
+  HWND configuration = 0;
+  const std::int16_t result = RunDialog([&](HWND dialog) {
+    configuration = dialog;
+    Probe(40, [&] {
+      box = ActiveWindowNow();
+      boxOwner = GetWindow(box.window, GW_OWNER);
+      Headless().PressKey(VK_RETURN, {}, 5);
+    });
+    ClickOn(dialog, IDOK, 5);
+  });
+  platform::profile::SetWriteFaultForTesting(platform::profile::WriteFault::kNone);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(box.caption, "Gourdlight");
+  EXPECT_TRUE(box.Has("Your settings could not be saved.\n\nThe disk is full."));
+  EXPECT_EQ(boxOwner, configuration);
+  EXPECT_EQ(Ini(), before);
+}
+
+// A first password whose write failed must not leave protection on over
+// no password: the box is cleared and OK writes protection off.  With a
+// password already stored, protection stays on over that one.
+TEST_F(ConfigurationDialogTest, AFailedPasswordWriteNeverLeavesProtectionOnOverNoPassword) {
+  struct Case {
+    const char* name;
+    const char* storedPassword;  // null: none stored
+    bool protectedAfter;
+  };
+  const Case cases[] = {{"first password", nullptr, false}, {"changing it", "secret", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ini = Section("PWProtected=0\r\n");
+    if (c.storedPassword != nullptr) {
+      char encoded[kPasswordBufferSize] = {};
+      lstrcpyn(encoded, c.storedPassword, kPasswordBufferSize);
+      EncodePassword(encoded);
+      ini += "[ScreenSaver]\r\nPassword=" + std::string(encoded) + "\r\n";
+    }
+    WriteIni(ini);
+    bool checkedAfter = true;
+    bool setPasswordOpenAfter = true;
+    RunDialog([&](HWND dialog) {
+      ClickOn(dialog, 108, 5);  // protection on: Set Password opens up
+      ClickOn(dialog, 109, 20);
+      Probe(60, [&, dialog] {
+        const HWND change = GetActiveWindow();
+        if (c.storedPassword != nullptr) {
+          SetDlgItemText(change, 104, c.storedPassword);
+          SendMessage(change, WM_COMMAND, 104, 0);
+        }
+        SetDlgItemText(change, 105, "lantern");
+        SetDlgItemText(change, 106, "lantern");
+        platform::profile::SetWriteFaultForTesting(platform::profile::WriteFault::kShortWrite);
+        Probe(40, [this] { Headless().PressKey(VK_RETURN, {}, 5); });  // the box that tells why
+        PostMessage(change, WM_COMMAND, IDOK, 0);
+        Probe(200, [&, dialog] {
+          platform::profile::SetWriteFaultForTesting(platform::profile::WriteFault::kNone);
+          checkedAfter = Checked(dialog, 108);
+          setPasswordOpenAfter = Enabled(dialog, 109);
+          ClickOn(dialog, IDOK, 5);
+        });
+      });
+    });
+    platform::profile::SetWriteFaultForTesting(platform::profile::WriteFault::kNone);
+    EXPECT_EQ(checkedAfter, c.protectedAfter);
+    EXPECT_EQ(setPasswordOpenAfter, c.protectedAfter);
+    EXPECT_EQ(ValueIn(Ini(), "PWProtected"), c.protectedAfter ? "1" : "0");
+  }
 }
 
 TEST_F(ConfigurationDialogTest, TheSetPasswordStepDoesNothingWhenItsProcedureCannotBeMadeCallable) {
