@@ -1,9 +1,10 @@
 // Run-based transparent blit.  The runs are found once per sprite, outside
 // the tick, and cut into moves of 16, 8, 4, 2 and 1 bytes grouped by size.
 // A sprite wholly inside the surface is then copied one group at a time, a
-// loop of identical loads and stores with no branch per run, which is where
-// a run-by-run copy lost most of its time (a run averages about 41 bytes, so
-// its length tests and loop exits cost as much as its bytes).  A sprite that
+// loop of identical loads and stores with no branch per run and no address
+// worked out per row, which is where a run-by-run copy lost most of its time
+// (a run averages about 41 bytes, so its length tests and loop exits cost
+// as much as its bytes).  A sprite that
 // reaches past an edge clips each run to the surface and moves its bytes
 // with overlapping 16-, 8-, 4- and 2-byte moves.
 #include "render/transparent_blit_spans.h"
@@ -72,29 +73,39 @@ void BuildMoves(SpriteSpans& spans) {
       const OpaqueSpan& span = spans.spans[i];
       CutRunIntoMoves(span.length, [&](int group, std::uint32_t offset) {
         const std::uint32_t column = span.start + offset;
-        spans.moves[next[group]++] =
-            SpanMove{row * spans.stride + column, static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)};
+        spans.moves[next[group]++] = SpanMove{row * spans.stride + column, 0, static_cast<std::uint16_t>(row),
+                                              static_cast<std::uint16_t>(column)};
       });
     }
   }
 }
 
-// One group of moves of `N` bytes; sprite memory row r lands `r` steps from `origin`.
-template <std::size_t N>
-void MoveGroup(const SpanMove* move, const SpanMove* end, std::uint8_t* origin, std::ptrdiff_t step,
-               const std::uint8_t* pixels) {
-#pragma GCC unroll 4
-  for (; move != end; ++move) Move<N>(origin + move->row * step + move->column, pixels + move->source);
+// Works out where each move lands on a surface whose rows lie `step` bytes
+// apart: sprite memory row r lands r steps from the sprite's first memory row.
+// Rows are at most 32767 and steps at most 8191 bytes, so it fits 32 bits.
+void AimMoves(SpriteSpans& spans, std::ptrdiff_t step) {
+  for (SpanMove& move : spans.moves) {
+    move.destination = static_cast<std::int32_t>(move.row * step + move.column);
+  }
+  spans.aimed = true;
+  spans.aimedStep = step;
 }
 
-void BlitMoves(const SpriteSpans& spans, std::uint8_t* origin, std::ptrdiff_t step, const std::uint8_t* pixels) {
+// One group of moves of `N` bytes.
+template <std::size_t N>
+void MoveGroup(const SpanMove* move, const SpanMove* end, std::uint8_t* origin, const std::uint8_t* pixels) {
+#pragma GCC unroll 4
+  for (; move != end; ++move) Move<N>(origin + move->destination, pixels + move->source);
+}
+
+void BlitMoves(const SpriteSpans& spans, std::uint8_t* origin, const std::uint8_t* pixels) {
   const SpanMove* moves = spans.moves.data();
   const std::uint32_t* first = spans.moveFirst;
-  MoveGroup<16>(moves + first[0], moves + first[1], origin, step, pixels);
-  MoveGroup<8>(moves + first[1], moves + first[2], origin, step, pixels);
-  MoveGroup<4>(moves + first[2], moves + first[3], origin, step, pixels);
-  MoveGroup<2>(moves + first[3], moves + first[4], origin, step, pixels);
-  MoveGroup<1>(moves + first[4], moves + first[5], origin, step, pixels);
+  MoveGroup<16>(moves + first[0], moves + first[1], origin, pixels);
+  MoveGroup<8>(moves + first[1], moves + first[2], origin, pixels);
+  MoveGroup<4>(moves + first[2], moves + first[3], origin, pixels);
+  MoveGroup<2>(moves + first[3], moves + first[4], origin, pixels);
+  MoveGroup<1>(moves + first[4], moves + first[5], origin, pixels);
 }
 
 }  // namespace
@@ -131,7 +142,7 @@ bool BuildSpriteSpans(SpriteSpans& spans, const void* dib, const BITMAPINFOHEADE
 }
 
 void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, std::int16_t x, std::int16_t y,
-               const std::uint8_t* spritePixels, const SpriteSpans& spans) {
+               const std::uint8_t* spritePixels, SpriteSpans& spans) {
   if (surfaceInfo == nullptr || surfaceBits == nullptr || spritePixels == nullptr || spans.dib == nullptr) return;
   if (surfaceInfo->biBitCount != 8) return;
   // The clip of BlitTransparent, in the same 16-bit terms.
@@ -153,8 +164,9 @@ void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, s
     // Sprite memory row r is frame row y + height - 1 - r.
     int bottomRow = y + spans.height - 1;
     int originRow = topDown ? bottomRow : surfaceRows - 1 - bottomRow;
-    BlitMoves(spans, surfaceBits + surfaceStride * originRow + x, topDown ? -surfaceStride : surfaceStride,
-              spritePixels);
+    std::ptrdiff_t step = topDown ? -surfaceStride : surfaceStride;
+    if (!spans.aimed || spans.aimedStep != step) AimMoves(spans, step);
+    BlitMoves(spans, surfaceBits + surfaceStride * originRow + x, spritePixels);
     return;
   }
   for (int frameRow = clipTop; frameRow < clipBottom; ++frameRow) {

@@ -3,9 +3,12 @@
 // those runs with wide moves.  It writes exactly the bytes BlitTransparent
 // writes; key-coloured bytes are never touched.  A sprite drawn wholly inside
 // the surface goes through its moves, which need no clipping and no test per
-// run; one that reaches past an edge goes through its runs, row by row.
+// run; one that reaches past an edge goes through its runs, row by row.  The
+// moves carry where they land for one surface row step, worked out again in
+// place (nothing allocated) whenever the sprite meets a surface of another.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,8 +23,9 @@ struct OpaqueSpan {
 // bytes that lie wholly inside it (the last piece of a run may overlap the
 // one before, which writes the same bytes twice).
 struct SpanMove {
-  std::uint32_t source;  // offset of the first byte in the pixel rows
-  std::uint16_t row;     // memory row (bottom-up)
+  std::uint32_t source;       // offset of the first byte in the pixel rows
+  std::int32_t destination;   // row x the aimed row step + column
+  std::uint16_t row;          // memory row (bottom-up)
   std::uint16_t column;
 };
 
@@ -55,6 +59,9 @@ struct SpriteSpans {
   // keep, which then always goes through its runs.
   std::vector<SpanMove> moves;
   std::uint32_t moveFirst[kMoveGroups + 1] = {};
+  // The surface row step the destinations were worked out for, if any yet.
+  bool aimed = false;
+  std::ptrdiff_t aimedStep = 0;
 };
 
 // Finds the opaque runs of a bottom-up 8-bit sprite and cuts them into moves;
@@ -63,6 +70,6 @@ bool BuildSpriteSpans(SpriteSpans& spans, const void* dib, const BITMAPINFOHEADE
                       BYTE key);
 
 // BlitTransparent for a sprite whose runs are known: the same clip, the same
-// bytes.
+// bytes.  Aims the moves at this surface's row step when they are not yet.
 void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, std::int16_t x, std::int16_t y,
-               const std::uint8_t* spritePixels, const SpriteSpans& spans);
+               const std::uint8_t* spritePixels, SpriteSpans& spans);

@@ -33,9 +33,9 @@ SpriteSpans witchSpans[kWitchImageCount];
 // An image index outside the table (never made by the population) is
 // treated as an image that is not there.
 const SpriteImage kMissing{};
-const SpriteSpans kNoSpans{};
+SpriteSpans noSpans;  // never drawn through: its block is null
 
-void Draw(std::int16_t x, std::int16_t y, const SpriteImage& entry, const SpriteSpans& spans) {
+void Draw(std::int16_t x, std::int16_t y, const SpriteImage& entry, SpriteSpans& spans) {
   if (entry.dib == nullptr || offscreenSurface.bits == nullptr) return;
   const std::uint8_t* pixels = DibPixels(entry.dib);
   if (spans.dib == entry.dib) {
@@ -57,13 +57,13 @@ void MoveWitch(Flyer& witch, std::int16_t width) {
   }
 }
 
-void MoveAndDrawHoppers(Hopper* list, int count, const SpriteImage* table, const SpriteSpans* spans, int kinds) {
+void MoveAndDrawHoppers(Hopper* list, int count, const SpriteImage* table, SpriteSpans* spans, int kinds) {
   for (int i = 0; i < count; ++i) {
     Hopper& hopper = list[i];
     const bool known = hopper.image >= 0 && hopper.image < kinds;
     const SpriteImage& entry = known ? table[hopper.image] : kMissing;
     HopStep(hopper, entry);
-    Draw(hopper.x, hopper.y, entry, known ? spans[hopper.image] : kNoSpans);
+    Draw(hopper.x, hopper.y, entry, known ? spans[hopper.image] : noSpans);
   }
 }
 

@@ -345,6 +345,30 @@ TEST(RunCopy, MovesCoverTheOpaqueBytesOfEachRowAndNothingElse) {
   }
 }
 
+TEST(RunCopy, OneSpriteDrawnOnSurfacesOfOtherRowStepsAndOrdersLandsRightOnEach) {
+  // The moves are aimed at the first surface and must be aimed again for
+  // every other row step: a wider surface, the other row order, and back.
+  std::mt19937 random(2512);
+  Dib sprite(90, 40);
+  FillRuns(sprite, random, 60);
+  SpriteSpans spans;
+  ASSERT_TRUE(BuildSpriteSpans(spans, sprite.block.data(), sprite.Info(), sprite.Pixels(), kKey));
+  ASSERT_FALSE(spans.moves.empty());
+  struct Case {
+    int width;
+    bool topDown;
+  };
+  const Case cases[] = {{120, true}, {120, true}, {203, true}, {120, false}, {203, false}, {120, true}};
+  for (const Case& c : cases) {
+    Dib actual(c.width, 50, c.topDown), expected(c.width, 50, c.topDown);
+    FillRandom(actual, random, 0);
+    expected.block = actual.block;
+    ModelBlit(expected, sprite, 7, 5);
+    BlitSpans(actual.Info(), actual.Pixels(), 7, 5, sprite.Pixels(), spans);
+    EXPECT_EQ(actual.block, expected.block) << c.width << (c.topDown ? " top-down" : " bottom-up");
+  }
+}
+
 TEST(RunCopy, ASpriteWithTooManyMovesToKeepIsDrawnThroughItsRuns) {
   // Every other byte a key: 1025 runs of one byte in each of 1024 rows, more
   // moves than are kept.
