@@ -1,9 +1,9 @@
 // How long one frame takes to compose at 1920 x 1080 with 1000
 // jack-o-lanterns, 1000 pumpkins and 100 witches under a large moon, once the
 // scene has settled, beside SDL2's colour-key blits of the same figures at
-// the same places, three memory bounds and the copy-rate floor; and the present
-// (8-bit surface to 32-bit window through the palette) beside SDL2's INDEX8
-// to XRGB8888 blit.
+// the same places, libc memcpy of the same bytes, the memory bound of the
+// run copy and the copy-rate floor; and the present (8-bit surface to 32-bit
+// window through the palette) beside SDL2's INDEX8 to XRGB8888 blit.
 //
 // Every compose draws on the same memory, our off-screen surface, after the
 // same clear (PatBlt) and the same moon (Ellipse), so that the rows differ
@@ -42,9 +42,9 @@ constexpr std::int16_t kHeight = 1080;
 constexpr int kSettleTicks = 3000;
 constexpr std::size_t kFloorBlock = 256 * 1024;  // about the size of all sprites together
 
-// The bounds call libc's memcpy through a pointer the compiler cannot see
-// through, so that it can neither inline the copy nor turn it into string
-// moves of its own: each bound really pays one libc memcpy per piece.
+// The memcpy rows call libc's memcpy through a pointer the compiler cannot
+// see through, so that it can neither inline the copy nor turn it into
+// string moves of its own: each really pays one libc memcpy per piece.
 using CopyFunction = void* (*)(void*, const void*, std::size_t);
 CopyFunction volatile libcMemcpy = &memcpy;
 
@@ -55,7 +55,7 @@ struct Placed {
   std::int16_t x, y;
 };
 
-// One piece of the measured frame that a bound copies: a visible box row or
+// One piece of the measured frame that a memcpy row copies: a visible box row or
 // a visible opaque run, already clipped, with the places it goes from and to.
 struct Piece {
   std::uint8_t* destination;
@@ -89,7 +89,9 @@ struct Bench {
   std::size_t opaqueBytes = 0;
   std::vector<Move> moves;
   std::vector<FigureMoves> figureMoves;
-  std::vector<SpriteSpans> spans[3];
+  // Mutable: the run copy aims the moves at the surface the first time.
+  mutable std::vector<SpriteSpans> spans[3];
+  mutable std::vector<SpriteSpans> runsOnly[3];  // the same runs without their moves
   std::vector<std::uint8_t> tickFrame;  // the surface as the measured tick left it
   SDL_Palette* palette = nullptr;
   std::vector<SDL_Surface*> sprites[3];
@@ -192,12 +194,15 @@ void Restore(const Bench& b) {
 }
 
 // How each side draws the figures, after the clear and the moon.
-void DrawOursAtPlaces(const Bench& b) {
+void DrawThroughSpans(const Bench& b, std::vector<SpriteSpans> (&spans)[3]) {
   for (const Placed& p : b.placed) {
     BlitSpans(&offscreenSurface.info.header, offscreenSurface.bits, p.x, p.y,
-              DibPixels(reinterpret_cast<const BITMAPINFOHEADER*>(p.image->dib)), b.spans[p.table][p.index]);
+              DibPixels(reinterpret_cast<const BITMAPINFOHEADER*>(p.image->dib)), spans[p.table][p.index]);
   }
 }
+
+void DrawOursAtPlaces(const Bench& b) { DrawThroughSpans(b, b.spans); }
+void DrawRunByRun(const Bench& b) { DrawThroughSpans(b, b.runsOnly); }
 
 void DrawWithRowCopier(const Bench& b) {
   for (const Placed& p : b.placed) {
@@ -260,6 +265,7 @@ void ExpectTickFrame(const Bench& b, Draw draw, const char* side) {
 
 void CheckSides(Bench& b) {
   ExpectTickFrame(b, DrawOursAtPlaces, "the run copy at the tick's places");
+  ExpectTickFrame(b, DrawRunByRun, "the run copy run by run");
   ExpectTickFrame(b, DrawWithRowCopier, "the row copier");
   SetSdlRle(b, false);
   ExpectTickFrame(b, DrawWithSdl, "SDL's colour-key blit");
@@ -310,6 +316,8 @@ Bench& State() {
         const SpriteImage& entry = kTables[t][i];
         BuildSpriteSpans(b->spans[t][i], entry.dib, entry.dib, DibPixels(entry.dib), KeyColour);
       }
+      b->runsOnly[t] = b->spans[t];
+      for (SpriteSpans& runs : b->runsOnly[t]) runs.moves.clear();
     }
     FindPieces(*b);
     MakeSdlSide(*b);
@@ -359,6 +367,10 @@ void BM_ComposeOurs(benchmark::State& state) {
 // Ours without the motion: the run copy at the tick's places, as SDL draws.
 void BM_ComposeOursAtPlaces(benchmark::State& state) { MeasureCompose(state, DrawOursAtPlaces); }
 
+// The run copy as it was before the moves: every figure clipped and copied
+// run by run, a length test and a loop of its own for every run.
+void BM_ComposeRunByRun(benchmark::State& state) { MeasureCompose(state, DrawRunByRun); }
+
 // The plain row copier on the same places: the reference the runs replace.
 void BM_ComposeRowCopier(benchmark::State& state) { MeasureCompose(state, DrawWithRowCopier); }
 
@@ -372,22 +384,23 @@ void BM_ComposeSdlColourKeyRle(benchmark::State& state) {
   MeasureCompose(state, DrawWithSdl);
 }
 
-// The first memory bound: one libc memcpy per visible row of every figure's
-// box, key bytes and all (so its frame is not the tick's).
-void BM_BoundVisibleBoxes(benchmark::State& state) {
+// One libc memcpy per visible row of every figure's box, key bytes and all
+// (so its frame is not the tick's): three times the bytes of the runs.
+void BM_MemcpyVisibleBoxes(benchmark::State& state) {
   MeasureCompose(state, [](const Bench& b) { CopyPieces(b.boxRows); });
 }
 
-// The second memory bound: one libc memcpy per visible opaque run, from a
-// list made beforehand, so nothing is looked up, clipped or tested while
-// it runs.  Its frame is the tick's.
-void BM_BoundOpaqueRuns(benchmark::State& state) {
+// One libc memcpy per visible opaque run, from a list made beforehand, so
+// nothing is looked up, clipped or tested while it runs.  Its frame is the
+// tick's.  It bounds a copy that calls memcpy for each run, not the run
+// copy, which pays no call and no length dispatch per run.
+void BM_MemcpyOpaqueRuns(benchmark::State& state) {
   MeasureCompose(state, CopyOpaqueRuns);
 }
 
-// The third memory bound: the opaque runs cut into the run copy's own
-// moves, figure by figure and group by group, from a list made beforehand
-// with every address worked out: the run copy without its bookkeeping.
+// The memory bound of the run copy: the opaque runs cut into its own moves,
+// figure by figure and group by group, from a list made beforehand with
+// every address worked out: the run copy without any bookkeeping at all.
 // Its frame is the tick's.
 void BM_BoundOpaqueRunMoves(benchmark::State& state) {
   MeasureCompose(state, CopyMoves);
@@ -444,11 +457,12 @@ void BM_PresentSdl(benchmark::State& state) {
 BENCHMARK(BM_ClearAndMoon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeOursAtPlaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeRunByRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeRowCopier)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeSdlColourKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeSdlColourKeyRle)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BoundVisibleBoxes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BoundOpaqueRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyVisibleBoxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyOpaqueRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoundOpaqueRunMoves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorCopyRate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentOurs)->Unit(benchmark::kMillisecond);
