@@ -64,13 +64,23 @@ bool IsWholeNumber(std::string_view text) {
   return true;
 }
 
-bool SetTarget(ProgramOptions& options, HackTarget::Kind kind, std::string_view word) {
-  if (options.target.kind != HackTarget::Kind::None && options.target.kind != kind) {
-    options.error = "choose one of --root, --window-id and --window, not also " + std::string(word);
-    return false;
+// A daemon's settings program previews a saver by adding --window-id to
+// the command the saver is configured with, which already says --root: the
+// window named outright counts, then --root, then a window of our own.
+int TargetRank(HackTarget::Kind kind) {
+  switch (kind) {
+    case HackTarget::Kind::None: return 0;
+    case HackTarget::Kind::OwnWindow: return 1;
+    case HackTarget::Kind::Root: return 2;
+    case HackTarget::Kind::WindowId: return 3;
   }
+  return 0;
+}
+
+void SetTarget(ProgramOptions& options, HackTarget::Kind kind, std::uint32_t windowId = 0) {
+  if (TargetRank(kind) < TargetRank(options.target.kind)) return;
   options.target.kind = kind;
-  return true;
+  options.target.windowId = windowId;
 }
 
 }  // namespace
@@ -116,16 +126,18 @@ ProgramOptions ParseOptions(int argc, const char* const* argv) {
     } else if (name == "fps") {
       options.showFps = true;
     } else if (name == "root") {
-      if (!SetTarget(options, HackTarget::Kind::Root, argument)) return options;
+      SetTarget(options, HackTarget::Kind::Root);
     } else if (name == "window") {
-      if (!SetTarget(options, HackTarget::Kind::OwnWindow, argument)) return options;
+      SetTarget(options, HackTarget::Kind::OwnWindow);
     } else if (name == "window-id") {
       const char* text = value();
-      if (text == nullptr || !SetTarget(options, HackTarget::Kind::WindowId, argument)) return options;
-      if (!ParseWindowId(text, options.target.windowId)) {
+      if (text == nullptr) return options;
+      std::uint32_t id = 0;
+      if (!ParseWindowId(text, id)) {
         options.error = std::string(argument) + " needs a window id (decimal, or hex after 0x), not \"" + text + "\"";
         return options;
       }
+      SetTarget(options, HackTarget::Kind::WindowId, id);
     } else if (const SettingOption* setting = FindSettingOption(name)) {
       const char* text = value();
       if (text == nullptr) return options;

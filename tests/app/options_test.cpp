@@ -112,6 +112,31 @@ TEST(ParseOptions, EachOptionInBothDashFormsGivesItsSettingFlagOrPlace) {
   }
 }
 
+// A daemon's settings program previews by adding --window-id to a command
+// that says --root already.
+TEST(ParseOptions, AWindowIdBeatsRootWhichBeatsAWindowOfItsOwn) {
+  struct Case {
+    std::vector<const char*> arguments;
+    HackTarget::Kind kind;
+    std::uint32_t windowId;
+  };
+  using Kind = HackTarget::Kind;
+  const Case cases[] = {
+      {{"--root", "--window-id", "0x5"}, Kind::WindowId, 5},
+      {{"-window-id", "7", "-root"}, Kind::WindowId, 7},
+      {{"--window-id", "7", "--window-id", "9"}, Kind::WindowId, 9},
+      {{"--window", "--root"}, Kind::Root, 0},
+      {{"--root", "--window"}, Kind::Root, 0},
+      {{"--window", "--window-id", "12"}, Kind::WindowId, 12},
+  };
+  for (const Case& c : cases) {
+    const ProgramOptions options = Parse(c.arguments);
+    EXPECT_EQ(options.error, "");
+    EXPECT_EQ(options.target.kind, c.kind);
+    EXPECT_EQ(options.target.windowId, c.windowId);
+  }
+}
+
 TEST(ParseOptions, AWrongOptionIsOneLineNamingIt) {
   struct Case {
     std::vector<const char*> arguments;
@@ -132,7 +157,6 @@ TEST(ParseOptions, AWrongOptionIsOneLineNamingIt) {
       {{"--window-id", "12ab"}, "--window-id needs a window id (decimal, or hex after 0x), not \"12ab\""},
       {{"--window-id", "0x100000000"},
        "--window-id needs a window id (decimal, or hex after 0x), not \"0x100000000\""},
-      {{"--root", "-window"}, "choose one of --root, --window-id and --window, not also -window"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

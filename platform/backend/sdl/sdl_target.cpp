@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "platform/backend/sdl/sdl_backend_impl.h"
+#include "platform/backend/sdl/sdl_signals.h"
 
 namespace platform::sdl {
 namespace {
@@ -154,7 +155,11 @@ bool SdlBackend::IsTargetDestroyed(const SDL_SysWMEvent& raw) const {
 
 // Nothing to draw into any more: the program ends, as when the display goes.
 void SdlBackend::OnTargetDestroyed() {
-  std::fprintf(stderr, "gourdlight: the window %s was destroyed\n", Hex(target_.xid).c_str());
+  // A daemon that ends its program sends SIGTERM and then lets its window
+  // go: the signal, already there, ends the program without a complaint.
+  if (PendingTerminationExitCode() == 0) {
+    std::fprintf(stderr, "gourdlight: the window %s was destroyed\n", Hex(target_.xid).c_str());
+  }
   target_.xid = 0;
   InputEvent end;
   end.kind = InputEvent::Kind::Terminate;
