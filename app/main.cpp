@@ -73,7 +73,11 @@ int main(int argc, char** argv) {
     recordingError = "a recording draws on a virtual screen of its own: leave out --root, --window-id and --window";
   }
   if (!recordingError.empty()) return BadOption(recordingError);
-  if (recording.kind != RecordingRequest::Kind::None) return RecordSaver(recording);
+  if (recording.kind != RecordingRequest::Kind::None) {
+    const int recorded = RecordSaver(recording);
+    if (const int signo = SignalOfExitCode(recorded)) DieBySignal(signo);
+    return recorded;
+  }
 
   std::unique_ptr<platform::Backend> backend = ChooseBackend(backendOptions);
   if (!backend) return kExitNoBackend;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/recording_progress.h"
+#include "app/recording_signals.h"
 #include "platform/backend/headless/gif_animation.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/headless/png_file.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr char kSaverSwitch[] = "/s";
 constexpr std::uint64_t kNever = UINT64_MAX;
+constexpr int kSignalExitBase = 128;
 
 class Sampler {
  public:
@@ -70,7 +72,13 @@ class Sampler {
 };
 
 void Sampler::ClockMoves(std::uint64_t fromMs, std::uint64_t toMs) {
-  if (done_ || toMs <= request_.afterMs) return;
+  if (done_) return;
+  if (RecordingSignals::Received() != 0) {
+    failed_ = true;
+    Stop();
+    return;
+  }
+  if (toMs <= request_.afterMs) return;
   const std::uint64_t startMs = std::max(fromMs, request_.afterMs);
   errno = 0;
   if (request_.kind == RecordingRequest::Kind::Screenshot) {
@@ -143,6 +151,7 @@ int Fail(const RecordingRequest& request, const std::string& reason) {
 }  // namespace
 
 int RecordSaver(const RecordingRequest& request, const RecordingTuning& tuning) {
+  const RecordingSignals signals;
   platform::ReplacementFile output(request.path);
   if (output.File() == nullptr) return Fail(request, output.Error());
   if (request.clock) platform::FixCalendarClock(*request.clock);
@@ -159,6 +168,10 @@ int RecordSaver(const RecordingRequest& request, const RecordingTuning& tuning) 
   WinMain(platform::kProgramInstance, 0, kSaverSwitch, SW_SHOWNORMAL);
   screen.ObserveClock(nullptr);
 
+  if (const int signo = RecordingSignals::Received()) {
+    sampler.Finish();
+    return kSignalExitBase + signo;
+  }
   if (!sampler.Finish()) return Fail(request, sampler.Failure());
   if (!output.Commit()) return Fail(request, output.Error());
   return 0;

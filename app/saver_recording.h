@@ -20,9 +20,10 @@ struct RecordingTuning {
 };
 
 // Runs the saver until the request is met and writes the file.  Returns 0,
-// or kExitRecordingFailed after one line on standard error (the file cannot
-// be written, or the saver showed nothing to record).  Needs the program's
-// resources installed; installs a backend of its own.
+// kExitRecordingFailed after one line on standard error (the file cannot be
+// written, or the saver showed nothing to record), or 128 + the signal when
+// SIGINT or SIGTERM stopped it; in both failures no file is left behind.
+// Needs the program's resources installed; installs a backend of its own.
 int RecordSaver(const RecordingRequest& request, const RecordingTuning& tuning = {});
 
 }  // namespace gourdlight::app

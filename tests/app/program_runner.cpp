@@ -10,7 +10,7 @@ extern char** environ;
 
 namespace gourdlight::testing {
 
-int RunProgram(const std::vector<std::string>& arguments, const std::string& errorOutput) {
+pid_t StartProgram(const std::vector<std::string>& arguments, const std::string& errorOutput) {
   std::vector<std::string> words{GOURDLIGHT_BINARY};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -24,10 +24,18 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& err
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  return spawned == 0 ? pid : -1;
+}
+
+int WaitForProgram(pid_t pid, int* signal) {
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  if (WIFSIGNALED(status) && signal != nullptr) *signal = WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunProgram(const std::vector<std::string>& arguments, const std::string& errorOutput) {
+  return WaitForProgram(StartProgram(arguments, errorOutput));
 }
 
 }  // namespace gourdlight::testing

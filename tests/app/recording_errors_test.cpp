@@ -1,7 +1,10 @@
 // What a recording that cannot be made leaves behind: one line on standard
 // error, exit code 2, and no file at all, neither under the asked name nor
-// as a temporary beside it.
+// as a temporary beside it; and a recording stopped by a signal, no file and
+// an end by that signal.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +21,8 @@ namespace gourdlight::app {
 namespace {
 
 using testing::RunProgram;
+using testing::StartProgram;
+using testing::WaitForProgram;
 
 std::set<std::string> Entries(const std::string& directory) {
   std::set<std::string> names;
@@ -61,6 +66,24 @@ TEST(RecordingErrors, OneLineExitCodeTwoAndNoFileLeft) {
     EXPECT_TRUE(text.starts_with("gourdlight: ")) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(Entries(scratch.Directory()), before);
+  }
+}
+
+TEST(RecordingErrors, ASignalStopsTheRecordingAndRemovesItsFile) {
+  for (int signo : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signo);
+    const testing::TempProfile scratch;
+    // A day of frames: far longer than the test waits.
+    const pid_t pid = StartProgram({"--record", scratch.PathOf("long.gif"), "--seconds", "86400", "--size", "64x64"});
+    ASSERT_GT(pid, 0);
+    // The temporary file beside the target shows that the recording runs.
+    for (int i = 0; i < 2000 && Entries(scratch.Directory()).empty(); ++i) usleep(5000);
+    ASSERT_FALSE(Entries(scratch.Directory()).empty());
+    kill(pid, signo);
+    int signal = 0;
+    EXPECT_EQ(WaitForProgram(pid, &signal), -1);
+    EXPECT_EQ(signal, signo);
+    EXPECT_TRUE(Entries(scratch.Directory()).empty());
   }
 }
 

@@ -24,13 +24,13 @@ bool GifAnimation::AddScreen(const std::uint32_t* pixels, std::uint64_t duration
   const std::uint64_t startMs = elapsedMs_;
   const std::uint64_t endMs = elapsedMs_ + durationMs;
   elapsedMs_ = endMs;
-  GifRect area{0, 0, width_, height_};
+  ScreenRect area{0, 0, width_, height_};
   if (holding_ && !options_.storeWholeFrames && !ChangedArea(pixels, area)) {
     if (Delay(held_.startMs, endMs) <= GifFile::kLongestDelay) {
       held_.endMs = endMs;
       return true;
     }
-    area = GifRect{0, 0, 1, 1};
+    area = ScreenRect{0, 0, 1, 1};
   }
   if (holding_ && !WriteHeld()) return false;
   Hold(pixels, area, startMs, endMs);
@@ -46,7 +46,7 @@ bool GifAnimation::Close() {
 
 // The bounding box of the pixels that differ from what is shown; false when
 // none does.
-bool GifAnimation::ChangedArea(const std::uint32_t* pixels, GifRect& area) const {
+bool GifAnimation::ChangedArea(const std::uint32_t* pixels, ScreenRect& area) const {
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * sizeof(std::uint32_t);
   auto row = [&](const std::uint32_t* base, int y) { return base + static_cast<std::size_t>(y) * width_; };
   auto rowDiffers = [&](int y) { return std::memcmp(row(pixels, y), row(shown_.data(), y), rowBytes) != 0; };
@@ -73,18 +73,18 @@ bool GifAnimation::ChangedArea(const std::uint32_t* pixels, GifRect& area) const
       }
     }
   }
-  area = GifRect{left, top, right - left + 1, bottom - top + 1};
+  area = ScreenRect{left, top, right - left + 1, bottom - top + 1};
   return true;
 }
 
-void GifAnimation::Hold(const std::uint32_t* pixels, const GifRect& rect, std::uint64_t startMs,
+void GifAnimation::Hold(const std::uint32_t* pixels, const ScreenRect& rect, std::uint64_t startMs,
                         std::uint64_t endMs) {
   held_.rect = rect;
   held_.startMs = startMs;
   held_.endMs = endMs;
   held_.indices.resize(static_cast<std::size_t>(rect.width) * rect.height);
   for (int y = 0; y < rect.height; ++y) {
-    const std::size_t from = static_cast<std::size_t>(rect.top + y) * width_ + rect.left;
+    const std::size_t from = static_cast<std::size_t>(rect.y + y) * width_ + rect.x;
     std::uint8_t* out = held_.indices.data() + static_cast<std::size_t>(y) * rect.width;
     for (int x = 0; x < rect.width; ++x) out[x] = lookup_.IndexOf(pixels[from + x]);
     std::copy_n(pixels + from, rect.width, shown_.begin() + static_cast<std::ptrdiff_t>(from));

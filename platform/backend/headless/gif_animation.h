@@ -38,7 +38,7 @@ class GifAnimation {
 
  private:
   struct HeldFrame {
-    GifRect rect;
+    ScreenRect rect;
     std::vector<std::uint8_t> indices;  // rect.width per row
     std::uint64_t startMs = 0;
     std::uint64_t endMs = 0;
@@ -47,8 +47,8 @@ class GifAnimation {
   static int Delay(std::uint64_t startMs, std::uint64_t endMs) {
     return static_cast<int>(endMs / 10 - startMs / 10);
   }
-  bool ChangedArea(const std::uint32_t* pixels, GifRect& area) const;
-  void Hold(const std::uint32_t* pixels, const GifRect& rect, std::uint64_t startMs, std::uint64_t endMs);
+  bool ChangedArea(const std::uint32_t* pixels, ScreenRect& area) const;
+  void Hold(const std::uint32_t* pixels, const ScreenRect& rect, std::uint64_t startMs, std::uint64_t endMs);
   bool WriteHeld();
 
   GifFile file_;

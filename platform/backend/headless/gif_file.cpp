@@ -68,10 +68,10 @@ bool GifFile::PutLoopExtension() {
          EGifPutExtensionTrailer(gif_) == GIF_OK;
 }
 
-bool GifFile::PutFrame(const GifRect& rect, const std::uint8_t* indices, int pitch, int delay) {
+bool GifFile::PutFrame(const ScreenRect& rect, const std::uint8_t* indices, int pitch, int delay) {
   if (gif_ == nullptr || failed_) return false;
-  if (indices == nullptr || rect.left < 0 || rect.top < 0 || rect.width <= 0 || rect.height <= 0 ||
-      rect.left + rect.width > width_ || rect.top + rect.height > height_ || pitch < rect.width) {
+  if (indices == nullptr || rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 ||
+      rect.x + rect.width > width_ || rect.y + rect.height > height_ || pitch < rect.width) {
     return false;
   }
   GraphicsControlBlock control{};
@@ -82,7 +82,7 @@ bool GifFile::PutFrame(const GifRect& rect, const std::uint8_t* indices, int pit
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&control, extension);
   bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
-            EGifPutImageDesc(gif_, rect.left, rect.top, rect.width, rect.height, false, nullptr) == GIF_OK;
+            EGifPutImageDesc(gif_, rect.x, rect.y, rect.width, rect.height, false, nullptr) == GIF_OK;
   for (int row = 0; ok && row < rect.height; ++row) {
     // giflib takes the line as writable but only reads it.
     auto* line = const_cast<GifPixelType*>(indices + static_cast<std::size_t>(row) * pitch);

@@ -8,16 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/backend/backend.h"
+
 struct GifFileType;
 
 namespace platform {
-
-struct GifRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
 
 class GifFile {
  public:
@@ -34,7 +29,7 @@ class GifFile {
   bool Open(std::FILE* file, int width, int height, const Palette& palette);
   // One frame: the palette indices of `rect` (`pitch` bytes per row), shown
   // for `delay` hundredths of a second (0 to kLongestDelay).
-  bool PutFrame(const GifRect& rect, const std::uint8_t* indices, int pitch, int delay);
+  bool PutFrame(const ScreenRect& rect, const std::uint8_t* indices, int pitch, int delay);
   // Writes the trailer.  False when anything failed since Open.
   bool Close();
 
