@@ -86,17 +86,15 @@ class ConfigureOnDisplay : public ProgramOnDisplay {
     iniPath_ = home_ + "/control.ini";
   }
 
-  // Waits for the configuration dialog's window and measures it.  The
-  // display library may replace the X window once while it sets up its
-  // renderer, so the window is looked up again after the dialog has been
-  // drawn, and the clicks are aimed at the window that really shows it.
+  // Waits for the configuration dialog; the clicks are aimed at the window
+  // that really shows it.
   std::string WaitForDialog(Process& program) {
-    std::string window = WaitForWindow(*display_, "Gourdlight", kTimeoutMs);
-    EXPECT_FALSE(window.empty()) << "no dialog window; stderr: " << program.Errors();
-    if (window.empty()) return window;
-    EXPECT_TRUE(WaitUntil([&] { return DialogFaceInMiddle() > 10000; }, kTimeoutMs)) << "the dialog was not drawn";
-    window = WaitForWindow(*display_, "Gourdlight", kTimeoutMs);
-    EXPECT_TRUE(WindowGeometry(*display_, window, &x_, &y_, &width_, &height_));
+    ScreenBox where;
+    const std::string window = WaitForConfigurationDialog(program, kTimeoutMs, &where);
+    x_ = where.x;
+    y_ = where.y;
+    width_ = where.width;
+    height_ = where.height;
     return window;
   }
 

@@ -27,26 +27,10 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Box {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
 class MessageBoxOnDisplay : public ProgramOnDisplay {
  protected:
-  // Waits for the configuration dialog, drawn, and notes where it is.
-  std::string WaitForDialog(Process& program) {
-    std::string window = WaitForWindow(*display_, "Gourdlight", kTimeoutMs);
-    EXPECT_FALSE(window.empty()) << "no dialog window; stderr: " << program.Errors();
-    if (window.empty()) return window;
-    EXPECT_TRUE(WaitUntil([&] { return DialogFaceInMiddle() > 10000; }, kTimeoutMs)) << "the dialog was not drawn";
-    window = WaitForWindow(*display_, "Gourdlight", kTimeoutMs);
-    int width = 0, height = 0;
-    EXPECT_TRUE(WindowGeometry(*display_, window, &dialogX_, &dialogY_, &width, &height));
-    return window;
-  }
-
   // Two passwords that differ, then Enter: the mismatch box comes up.
-  std::string BringUpTheBox(const std::string& dialog, Box* box) {
+  std::string BringUpTheBox(const std::string& dialog, ScreenBox* box) {
     EXPECT_TRUE(TypeText(*display_, dialog, "moon"));
     EXPECT_TRUE(SendKeys(*display_, dialog, {"Tab"}));
     EXPECT_TRUE(TypeText(*display_, dialog, "noon"));
@@ -60,8 +44,6 @@ class MessageBoxOnDisplay : public ProgramOnDisplay {
   }
 
   bool BoxGone() { return WaitUntil([&] { return WaitForWindow(*display_, kBoxTitle, 0).empty(); }, kTimeoutMs); }
-
-  int dialogX_ = 0, dialogY_ = 0;
 };
 
 TEST_F(MessageBoxOnDisplay, TheMismatchBoxShowsWholeAndGoesWithAKeyAndWithAClick) {
@@ -72,19 +54,21 @@ TEST_F(MessageBoxOnDisplay, TheMismatchBoxShowsWholeAndGoesWithAKeyAndWithAClick
   const std::string before = ReadFile(home_ + "/control.ini");
   auto program = StartProgram({"/c"});
   ASSERT_TRUE(program);
-  const std::string dialog = WaitForDialog(*program);
+  ScreenBox dialogBox;
+  const std::string dialog = WaitForConfigurationDialog(*program, kTimeoutMs, &dialogBox);
   ASSERT_FALSE(dialog.empty());
+  const int dialogX = dialogBox.x;
   ASSERT_TRUE(SendKeys(*display_, dialog, {"alt+s"}));  // Set Password, the focus on New
   Image without;
   ASSERT_TRUE(Shot("without-box", &without));
 
-  Box box;
+  ScreenBox box;
   std::string boxWindow = BringUpTheBox(dialog, &box);
   ASSERT_FALSE(boxWindow.empty()) << program->Errors();
   // The box reaches past the left edge of the configuration dialog's window
   // (centred over the change-password dialog, it would start left of the
   // screen, so it starts at the screen's edge), and lies on the screen.
-  EXPECT_LT(box.x, dialogX_);
+  EXPECT_LT(box.x, dialogX);
   Image shot;
   ASSERT_TRUE(WaitUntil(
       [&] { return Shot("box", &shot) && shot.CountOf(kIconRed, box.x, box.y, box.x + box.width, box.y + box.height) > 200; },
@@ -102,13 +86,13 @@ TEST_F(MessageBoxOnDisplay, TheMismatchBoxShowsWholeAndGoesWithAKeyAndWithAClick
   EXPECT_EQ(shot.CountOf(kBlack, box.x, box.y, box.x + 1, bottom), box.height);
   EXPECT_EQ(shot.CountOf(kBlack, right - 1, box.y, right, bottom), box.height);
   EXPECT_GT(shot.CountOf(kCaptionNavy, box.x, box.y, right, box.y + 24), box.width * 8);
-  EXPECT_GT(shot.CountOf(kIconRed, box.x, box.y, dialogX_, bottom), 200);
+  EXPECT_GT(shot.CountOf(kIconRed, box.x, box.y, dialogX, bottom), 200);
 
   // Enter answers it; the screen beyond the dialog is as it was before (a
   // margin left for the frame a window manager draws round the dialog).
   ASSERT_TRUE(SendKeys(*display_, boxWindow, {"Return"}));
   ASSERT_TRUE(BoxGone()) << "Enter did not close the box";
-  const int beyond = dialogX_ - 8;
+  const int beyond = dialogX - 8;
   ASSERT_GT(beyond, box.x);
   Image after;
   auto changed = [&] {

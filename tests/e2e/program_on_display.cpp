@@ -36,4 +36,14 @@ int ProgramOnDisplay::DialogFaceInMiddle() {
   return shot.CountOf(kDialogFace, shot.width / 4, shot.height / 4, shot.width * 3 / 4, shot.height * 3 / 4);
 }
 
+std::string ProgramOnDisplay::WaitForConfigurationDialog(Process& program, int timeoutMs, ScreenBox* where) {
+  std::string window = WaitForWindow(*display_, "Gourdlight", timeoutMs);
+  EXPECT_FALSE(window.empty()) << "no dialog window; stderr: " << program.Errors();
+  if (window.empty()) return window;
+  EXPECT_TRUE(WaitUntil([&] { return DialogFaceInMiddle() > 10000; }, timeoutMs)) << "the dialog was not drawn";
+  window = WaitForWindow(*display_, "Gourdlight", timeoutMs);
+  EXPECT_TRUE(WindowGeometry(*display_, window, &where->x, &where->y, &where->width, &where->height));
+  return window;
+}
+
 }  // namespace gourdlight::e2e

@@ -16,6 +16,11 @@ namespace gourdlight::e2e {
 // The classic dialog face colour of the program's dialogs.
 inline constexpr std::uint32_t kDialogFace = 0xC0C0C0;
 
+// Where a window is on the screen.
+struct ScreenBox {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 class ProgramOnDisplay : public testing::Test {
  protected:
   void SetUp() override;
@@ -31,6 +36,11 @@ class ProgramOnDisplay : public testing::Test {
   // How much of the middle of the screen shows the dialog face colour; -1
   // when no screenshot could be taken.
   int DialogFaceInMiddle();
+  // Waits for the configuration dialog's window and measures it.  The
+  // display library may replace the X window once while it sets up its
+  // renderer, so the window is looked up again after the dialog has been
+  // drawn; the answer is the window that really shows it ("" when none did).
+  std::string WaitForConfigurationDialog(Process& program, int timeoutMs, ScreenBox* where);
 
   std::unique_ptr<XDisplay> display_;
   std::string home_;

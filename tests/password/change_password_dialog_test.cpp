@@ -20,6 +20,7 @@
 #include "shell/saver_strings.h"
 #include "shell/win_main.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/password_dialog_fixture.h"
 #include "tests/support/modal_probe.h"
 #include "tests/support/window_texts.h"
 
@@ -41,24 +42,8 @@ std::string Encoded(const char* password) {
   return buffer;
 }
 
-class ChangePasswordDialogTest : public HeadlessTest {
+class ChangePasswordDialogTest : public PasswordDialogTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    instanceHandle = platform::kProgramInstance;
-    LoadSectionName();
-    LoadSaverStrings();
-    HelpMessage = RegisterWindowMessage(SectionName);
-    helpStarted = 0;
-  }
-
-  void TearDown() override {
-    ForgetProbes();
-    HelpMessage = 0;
-    helpStarted = 0;
-    HeadlessTest::TearDown();
-  }
-
   void WriteIni(const std::string& text) { Profile().WriteFile("control.ini", text); }
   std::string Ini() const { return Profile().ReadFile("control.ini"); }
   void StorePassword(const char* password) {

@@ -24,6 +24,7 @@
 #include "shell/saver_strings.h"
 #include "shell/win_main.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/password_dialog_fixture.h"
 #include "tests/support/modal_probe.h"
 #include "tests/support/picture_path.h"
 #include "tests/support/window_texts.h"
@@ -49,24 +50,8 @@ struct Desktop {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-class PasswordBoxesOnScreen : public HeadlessTest {
+class PasswordBoxesOnScreen : public PasswordDialogTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    instanceHandle = platform::kProgramInstance;
-    LoadSectionName();
-    LoadSaverStrings();
-    HelpMessage = RegisterWindowMessage(SectionName);
-    helpStarted = 0;
-  }
-
-  void TearDown() override {
-    ForgetProbes();
-    HelpMessage = 0;
-    helpStarted = 0;
-    HeadlessTest::TearDown();
-  }
-
   Desktop Shoot() {
     Desktop desktop;
     desktop.pixels = Screenshot();
