@@ -341,6 +341,87 @@ TEST_F(SaverOnDisplay, UnprotectedSaverLeavesTheKeyboardFree) {
   ExpectExitWithZero();
 }
 
+// ---- Ended from outside: its window destroyed by another program, or a
+// signal, in each state the program can be in. ----
+
+constexpr char kWindowDestroyedLine[] = "gourdlight: the window was destroyed by another program\n";
+
+// The display library may replace a new window's X window once while it
+// sets up its renderer, so the window is looked up once the program has
+// drawn into it.
+TEST_F(SaverOnDisplay, ItsWindowDestroyedByAnotherProgramEndsItWithThree) {
+  for (const bool saver : {true, false}) {
+    SCOPED_TRACE(saver ? "/s" : "/c");
+    std::unique_ptr<Process> program;
+    std::string window;
+    if (saver) {
+      StartAndWaitForFigures();
+      program = std::move(saver_);
+      window = window_;
+    } else {
+      program = StartProgram({"/c"});
+      ASSERT_TRUE(program);
+      ASSERT_TRUE(WaitUntil([&] { return DialogFaceInMiddle() > 10000; }, kTimeoutMs)) << "no dialog";
+      window = WaitForWindowOf(*display_, program->Pid(), kTimeoutMs);
+    }
+    ASSERT_FALSE(window.empty()) << program->Errors();
+    ASSERT_TRUE(RunTool({"xdotool", "windowclose", window}, *display_));
+    int code = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeoutMs, &code)) << "it lives on without its window";
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(program->Errors(), kWindowDestroyedLine);
+  }
+}
+
+enum class State { Saver, Prompt, Dialog, WindowGone };
+
+struct SignalCase {
+  State state;
+  int signo;
+};
+
+TEST_F(SaverOnDisplay, TermAndIntEndItInEveryState) {
+  const SignalCase cases[] = {
+      {State::Saver, SIGTERM},  {State::Saver, SIGINT},      {State::Prompt, SIGTERM},
+      {State::Prompt, SIGINT},  {State::Dialog, SIGTERM},    {State::Dialog, SIGINT},
+      {State::WindowGone, SIGTERM}, {State::WindowGone, SIGINT},
+  };
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(c.state) << ", signal " << c.signo);
+    std::unique_ptr<Process> program;
+    std::string window;
+    if (c.state == State::Dialog) {
+      program = StartProgram({"/c"});
+      ASSERT_TRUE(program);
+      ASSERT_TRUE(WaitUntil([&] { return DialogFaceInMiddle() > 10000; }, kTimeoutMs)) << "no dialog";
+      window = WaitForWindowOf(*display_, program->Pid(), kTimeoutMs);
+    } else {
+      if (c.state == State::Prompt) StorePassword();
+      StartAndWaitForFigures();
+      program = std::move(saver_);
+      window = window_;
+    }
+    ASSERT_FALSE(window.empty());
+    if (c.state == State::Prompt) {
+      ASSERT_TRUE(SendKeys(*display_, window, {"space"}));
+      ASSERT_TRUE(WaitForPrompt());
+    }
+    if (c.state == State::WindowGone) {
+      // Stopped, it reads the window's loss and the signal together.
+      program->Signal(SIGSTOP);
+      ASSERT_TRUE(RunTool({"xdotool", "windowclose", window}, *display_));
+      program->Signal(c.signo);
+      program->Signal(SIGCONT);
+    } else {
+      program->Signal(c.signo);
+    }
+    int code = -1;
+    ASSERT_TRUE(program->WaitForExit(kTimeoutMs, &code)) << "the signal did not end it";
+    EXPECT_EQ(code, 128 + c.signo) << program->Errors();
+    WriteControlIni("");
+  }
+}
+
 TEST(SaverCommandLine, DescribeAndHelpPrintWithoutAWindow) {
   std::string why;
   auto display = XDisplay::Shared(&why);

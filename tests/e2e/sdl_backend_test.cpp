@@ -349,6 +349,18 @@ TEST_F(SdlBackendOnDisplay, TerminationSignalsEndItWithTheirOwnCode) {
   }
 }
 
+// A program that never gets back to its loop (stuck in a library call) is
+// still ended by the first signal, the signal's own way, a while later.
+TEST_F(SdlBackendOnDisplay, AStuckProgramIsStillEndedByTheFirstSignal) {
+  std::unique_ptr<Process> demo = StartDemo("stuck");
+  ASSERT_TRUE(demo);
+  demo->Signal(SIGTERM);
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 128 + SIGTERM);
+  EXPECT_EQ(demo->Output().find("Terminate"), std::string::npos);
+}
+
 TEST_F(SdlBackendOnDisplay, LosingTheDisplayEndsItWithOneLine) {
   std::string why;
   std::unique_ptr<XDisplay> own = XDisplay::StartPrivate(640, 480, &why);

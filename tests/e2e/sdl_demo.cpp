@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/user/user.h"
@@ -179,6 +181,8 @@ int RunSdlDemo(const std::string& mode) {
   backend->Present(window, frame.data(), width, height, width);
   std::printf("ready screen=%dx%d\n", backend->ScreenWidth(), backend->ScreenHeight());
   std::fflush(stdout);
+  // Never back in the loop, as if stuck in a library call.
+  while (mode == "stuck") SDL_Delay(1000);
 
   std::uint64_t nextTick = backend->NowMs() + kTickMs;
   for (;;) {

@@ -14,6 +14,7 @@
 //   grab        as fullscreen, with the input grab held
 //   scaled      as fullscreen at scale 2, showing a checkerboard of single
 //               platform pixels
+//   stuck       as fullscreen, but never waits for an event again
 //   dialog      the configuration dialog's template through the whole
 //               platform (DialogBox) with a procedure that prints the
 //               rectangles of a few controls in its client area (what the

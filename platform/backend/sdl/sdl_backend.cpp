@@ -111,7 +111,9 @@ SdlBackend::~SdlBackend() {
   // An adopted window stays as it is: SDL destroys only windows it made.
   if (target_.window != nullptr) SDL_DestroyWindow(target_.window);
   RemoveTerminationSignals();
-  SDL_Quit();
+  // SDL_Quit would destroy a lost window after all; the process ends now,
+  // and the X server drops what was left with the connection.
+  if (lostWindowExitCode_ == 0) SDL_Quit();
 }
 
 int SdlBackend::ScreenWidth() { return display_.w / scale_; }
@@ -162,7 +164,10 @@ void SdlBackend::SetInputGrab(NativeWindowId window, bool grabbed) {
   }
 }
 
-int SdlBackend::TerminationExitCode() { return PendingTerminationExitCode(); }
+int SdlBackend::TerminationExitCode() {
+  const int signalled = PendingTerminationExitCode();
+  return signalled != 0 ? signalled : lostWindowExitCode_;
+}
 
 std::string SdlBackend::ClipboardText() {
   char* text = SDL_GetClipboardText();

@@ -3,10 +3,11 @@
 // SUPPORTED: one full-screen topmost window per display-0 desktop and any
 // number of decorated desktop windows; the keyboard as VK_* codes plus ANSI
 // characters; three mouse buttons; the cursor; the clipboard; a keyboard and
-// pointer grab verified with the X server; SIGINT/SIGTERM and the loss of the
-// X display as a clean, non-zero end of the process; for a saver daemon, the
-// saver shown in a window given by its X id, in the root window or in a
-// resizable window of its own, following its size and ending when it goes.
+// pointer grab verified with the X server; SIGINT/SIGTERM, the loss of the
+// X display and a window of ours destroyed by another program as a clean,
+// non-zero end of the process; for a saver daemon, the saver shown in a
+// window given by its X id, in the root window or in a resizable window of
+// its own, following its size and ending when it goes.
 //
 // LIMITATIONS: the platform's screen is display 0 only (a second monitor is
 // not covered by the saver); the wheel and any fourth or fifth mouse button

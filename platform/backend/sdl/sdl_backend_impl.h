@@ -25,6 +25,7 @@ struct SdlWindow {
   int frameHeight = 0;
   bool fullscreen = false;
   bool target = false;  // shows in the daemon's window: its SDL window is not ours to destroy
+  bool lost = false;    // another program destroyed its X window
 };
 
 // The window the saver is shown in for a saver daemon (SdlTarget other than
@@ -99,6 +100,7 @@ class SdlBackend final : public Backend {
   void TranslateText(const SDL_TextInputEvent& text);
   void TranslateWindowEvent(const SDL_WindowEvent& event);
   void TranslateRawKey(const SDL_SysWMEvent& raw);
+  void TranslateWindowLoss(const SDL_SysWMEvent& raw);
   void TranslateButton(const SDL_MouseButtonEvent& button, bool down);
   // A saver daemon's window: input is the daemon's, the rest ends or resizes.
   bool DrawsForDaemon() const { return target_.kind != SdlTarget::Desktop; }
@@ -126,6 +128,7 @@ class SdlBackend final : public Backend {
   DaemonTarget target_;
   bool showFps_;
   FpsMeter fps_;
+  int lostWindowExitCode_ = 0;  // kExitDisplayLost once a window was destroyed from outside
 };
 
 }  // namespace platform::sdl

@@ -6,12 +6,14 @@
 // ignored: the only way it comes is the last window closing, and that
 // window's own close request has already been passed on.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_key_map.h"
 #include "platform/backend/sdl/sdl_raw_keys.h"
 #include "platform/backend/sdl/sdl_signals.h"
+#include "platform/backend/sdl/sdl_window_loss.h"
 
 namespace platform::sdl {
 namespace {
@@ -35,7 +37,7 @@ void SetModifiers(InputEvent& event, unsigned mod, unsigned altKeys = KMOD_ALT) 
 bool SdlBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
   for (;;) {
     if (!terminationDelivered_) {
-      const int exitCode = PendingTerminationExitCode();
+      const int exitCode = TerminationExitCode();
       if (exitCode != 0) {
         terminationDelivered_ = true;
         event = InputEvent{};
@@ -119,6 +121,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       break;
     case SDL_SYSWMEVENT:
       TranslateRawKey(event.syswm);
+      TranslateWindowLoss(event.syswm);
       break;
     default:
       // SDL_QUIT, the wake-up event of the signal helper, and everything the
@@ -152,6 +155,24 @@ void SdlBackend::TranslateRawKey(const SDL_SysWMEvent& raw) {
   if (SDL_Window* focus = SDL_GetKeyboardFocus()) out.window = SDL_GetWindowID(focus);
   SetModifiers(out, SDL_GetModState());
   pending_.Push(out);
+}
+
+// A window of ours destroyed by another program ends the process, as a lost
+// display does: there is nothing left to show the saver or the dialog in.
+void SdlBackend::TranslateWindowLoss(const SDL_SysWMEvent& raw) {
+  const unsigned long destroyed = DestroyedXWindow(raw);
+  if (destroyed == 0) return;
+  for (SdlWindow& window : windows_) {
+    // SDL itself replaces a window's X window once while it sets up some
+    // renderers; the old one going is no loss.
+    if (window.target || window.lost || XWindowOf(window.window) != destroyed) continue;
+    window.lost = true;
+    if (grab_.Window() == window.window) grab_.Stop();
+    if (lostWindowExitCode_ == 0) {
+      lostWindowExitCode_ = kExitDisplayLost;
+      std::fputs("gourdlight: the window was destroyed by another program\n", stderr);
+    }
+  }
 }
 
 // `alt` on a character means the left Alt key is down, so that the platform

@@ -9,7 +9,7 @@ namespace platform::sdl {
 
 void SdlBackend::Present(NativeWindowId id, const std::uint32_t* pixels, int width, int height, int pitch) {
   SdlWindow* window = Find(id);
-  if (window == nullptr || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return;
+  if (window == nullptr || window->lost || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return;
   if (window->frame == nullptr || window->frameWidth != width || window->frameHeight != height) {
     if (window->frame != nullptr) SDL_DestroyTexture(window->frame);
     window->frame = SDL_CreateTexture(window->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -25,7 +25,7 @@ void SdlBackend::Present(NativeWindowId id, const std::uint32_t* pixels, int wid
 }
 
 void SdlBackend::ShowFrame(SdlWindow& window) {
-  if (window.frame == nullptr) return;
+  if (window.frame == nullptr || window.lost) return;
   // A hidden or minimised window is not drawn: a renderer that waits for
   // the vertical blank may wait for ever on one.
   if ((SDL_GetWindowFlags(window.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return;

@@ -1,13 +1,17 @@
 // The handler does only what is safe in a signal handler: it stores the
 // signal number in a sig_atomic_t and write()s one byte to a non-blocking
 // pipe.  SDL_PushEvent is not safe there, so the thread that reads the pipe
-// pushes the wake-up event instead.  SIGSTOP/SIGCONT are left alone: the
+// pushes the wake-up event instead, and then gives the program a few
+// seconds to end: one that is stuck where the loop cannot see the signal
+// (in the display library, waiting for a window that is gone) is ended the
+// signal's default way after that.  SIGSTOP/SIGCONT are left alone: the
 // clock keeps running while stopped and the platform's timers deliver one
 // tick, not a burst, when the process goes on.
 #include "platform/backend/sdl/sdl_signals.h"
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +30,9 @@ struct sigaction previousTerminate;
 
 constexpr char kSignalByte = 1;
 constexpr char kStopByte = 0;
+// Ending through the loop takes a frame and a few window destructions; this
+// is far more, even on a loaded machine.
+constexpr int kEndWithinMs = 3000;
 
 void OnTerminationSignal(int signo) {
   const int savedErrno = errno;
@@ -40,16 +47,33 @@ void OnTerminationSignal(int signo) {
   errno = savedErrno;
 }
 
+// The next byte on the pipe, waiting at most `timeoutMs` (for ever when
+// negative); kStopByte when the pipe is closed, -1 when the time is up or a
+// signal interrupted the wait.
+int NextByte(int timeoutMs) {
+  pollfd readable{wakePipe[0], POLLIN, 0};
+  if (poll(&readable, 1, timeoutMs) <= 0) return -1;
+  char byte;
+  const ssize_t got = read(wakePipe[0], &byte, 1);
+  if (got < 0 && errno == EINTR) return -1;
+  return got == 1 ? byte : kStopByte;
+}
+
 void HelperLoop() {
-  for (;;) {
-    char byte;
-    const ssize_t got = read(wakePipe[0], &byte, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || byte == kStopByte) return;
-    SDL_Event event{};
-    event.type = wakeType;
-    SDL_PushEvent(&event);
+  int byte;
+  while ((byte = NextByte(-1)) != kSignalByte) {
+    if (byte == kStopByte) return;
   }
+  SDL_Event event{};
+  event.type = wakeType;
+  SDL_PushEvent(&event);
+  const std::uint64_t giveUp = SDL_GetTicks64() + kEndWithinMs;
+  for (std::uint64_t now = SDL_GetTicks64(); now < giveUp; now = SDL_GetTicks64()) {
+    if (NextByte(static_cast<int>(giveUp - now)) == kStopByte) return;
+  }
+  const int signo = receivedSignal;
+  std::signal(signo, SIG_DFL);
+  std::raise(signo);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // only records the signal and writes a byte to a pipe, which a small helper
 // thread turns into an SDL event that wakes the waiting loop.  A second
 // signal before the first was acted on ends the process at once, the default
-// way, so a stuck program can still be stopped.
+// way, and so does the first one when the process has not ended a few
+// seconds after it: a stuck program is always stopped.
 #pragma once
 
 #include <cstdint>

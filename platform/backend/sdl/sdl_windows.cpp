@@ -117,13 +117,13 @@ void SdlBackend::DestroyNativeWindow(NativeWindowId id) {
   for (auto it = windows_.begin(); it != windows_.end(); ++it) {
     if (it->id != id) continue;
     if (grab_.Window() == it->window) grab_.Stop();
-    if (it->frame != nullptr) SDL_DestroyTexture(it->frame);
-    SDL_DestroyRenderer(it->renderer);
-    if (it->target) {
-      target_.inUse = false;
-    } else {
-      SDL_DestroyWindow(it->window);
+    if (!it->lost) {
+      if (it->frame != nullptr) SDL_DestroyTexture(it->frame);
+      SDL_DestroyRenderer(it->renderer);
+      // The daemon's window stays: the backend lets go of it at the end.
+      if (!it->target) SDL_DestroyWindow(it->window);
     }
+    if (it->target) target_.inUse = false;
     windows_.erase(it);
     return;
   }
