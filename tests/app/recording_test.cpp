@@ -160,6 +160,16 @@ TEST_F(RecordingTest, DelaysAddUpToTheAskedLength) {
   }
 }
 
+TEST_F(RecordingTest, ARecordingOutlastsTheHeadlessRunsTimeLimit) {
+  // The headless saver ends by itself after 10 virtual minutes; a recording
+  // runs as long as it was asked to and ends with 0.
+  const std::string path = Profile().PathOf("long.gif");
+  ASSERT_EQ(RunProgram({"--record", path, "--seconds", "630", "--size", "16x16"}), 0);
+  const DecodedGif gif = DecodeGif(path);
+  ASSERT_TRUE(gif.read);
+  EXPECT_EQ(gif.TotalDelay(), 63'000);
+}
+
 TEST_F(RecordingTest, SameClockAndSettingsMakeTheSameBytes) {
   const std::string first = Profile().PathOf("first.gif");
   const std::string second = Profile().PathOf("second.gif");

@@ -259,11 +259,15 @@ void HeadlessBackend::ResizeScreen(int width, int height, std::uint64_t afterMs)
 
 std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
   std::vector<std::uint32_t> screen(static_cast<std::size_t>(width_) * height_, kDesktopTeal);
-  auto fill = [&](int left, int top, int w, int h, auto colourAt) {
+  // Hands `putRow` each row of the rectangle's part on the screen: where it
+  // goes, how many pixels, and where that row starts in the rectangle.  Rows
+  // move as blocks, which a recording of every frame notices.
+  auto fill = [&](int left, int top, int w, int h, auto putRow) {
+    const int from = std::max(0, left);
+    const int to = std::min(width_, left + w);
+    if (from >= to) return;
     for (int y = std::max(0, top); y < std::min(height_, top + h); ++y) {
-      for (int x = std::max(0, left); x < std::min(width_, left + w); ++x) {
-        screen[static_cast<std::size_t>(y) * width_ + x] = colourAt(x - left, y - top);
-      }
+      putRow(screen.data() + static_cast<std::size_t>(y) * width_ + from, to - from, from - left, y - top);
     }
   };
   // Decorated windows first, then popups, then full-screen ones.
@@ -274,10 +278,13 @@ std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
       if (layer(native.desc) != pass) continue;
       const ScreenRect& b = native.desc.bounds;
       if (pass == 0) {
-        fill(b.x, b.y - kTitleStripHeight, b.width, kTitleStripHeight, [](int, int) { return kTitleNavy; });
+        fill(b.x, b.y - kTitleStripHeight, b.width, kTitleStripHeight,
+             [](std::uint32_t* out, int count, int, int) { std::fill_n(out, count, kTitleNavy); });
       }
       fill(b.x, b.y, std::min(b.width, native.frameWidth), std::min(b.height, native.frameHeight),
-           [&](int x, int y) { return native.frame[static_cast<std::size_t>(y) * native.frameWidth + x]; });
+           [&](std::uint32_t* out, int count, int x, int y) {
+             std::copy_n(native.frame.data() + static_cast<std::size_t>(y) * native.frameWidth + x, count, out);
+           });
     }
   }
   return screen;
