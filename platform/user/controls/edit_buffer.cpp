@@ -3,12 +3,20 @@
 // first.
 #include "platform/user/controls/edit_buffer.h"
 
+#include <string.h>  // explicit_bzero
+
 #include <algorithm>
 
 namespace platform::user {
 
-void EditBuffer::SetText(const std::string& text) {
-  text_ = text;
+void EditBuffer::WipeBeyondEnd(std::size_t oldSize) {
+  if (oldSize > text_.size()) explicit_bzero(text_.data() + text_.size(), oldSize - text_.size());
+}
+
+void EditBuffer::SetText(std::string_view text) {
+  const std::size_t oldSize = text_.size();
+  text_.assign(text.begin(), text.end());
+  WipeBeyondEnd(oldSize);
   anchor_ = caret_ = 0;
 }
 
@@ -27,9 +35,12 @@ int EditBuffer::RoomFor(int count) const {
   return std::clamp(limit_ - kept, 0, count);
 }
 
-void EditBuffer::ReplaceSelection(const std::string& insert) {
+void EditBuffer::ReplaceSelection(std::string_view insert) {
   const int start = SelectionStart();
-  text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(SelectionEnd() - start), insert);
+  const std::size_t oldSize = text_.size();
+  text_.erase(text_.begin() + start, text_.begin() + SelectionEnd());
+  text_.insert(text_.begin() + start, insert.begin(), insert.end());
+  WipeBeyondEnd(oldSize);
   anchor_ = caret_ = start + static_cast<int>(insert.size());
 }
 
@@ -40,13 +51,16 @@ bool EditBuffer::Delete(bool backward) {
   }
   if (backward ? caret_ == 0 : caret_ == Length()) return false;
   const int at = backward ? caret_ - 1 : caret_;
-  text_.erase(static_cast<std::size_t>(at), 1);
+  const std::size_t oldSize = text_.size();
+  text_.erase(text_.begin() + at);
+  WipeBeyondEnd(oldSize);
   anchor_ = caret_ = at;
   return true;
 }
 
 std::string EditBuffer::SelectedText() const {
-  return text_.substr(static_cast<std::size_t>(SelectionStart()), static_cast<std::size_t>(SelectionEnd() - SelectionStart()));
+  return std::string(Text().substr(static_cast<std::size_t>(SelectionStart()),
+                                   static_cast<std::size_t>(SelectionEnd() - SelectionStart())));
 }
 
 }  // namespace platform::user

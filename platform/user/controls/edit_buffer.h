@@ -1,8 +1,14 @@
 // Inside USER: the text of a single-line edit box and its selection, kept
-// apart from the window so that the editing rules read on their own.
+// apart from the window so that the editing rules read on their own.  The
+// text may be a password, so no byte of it outlives its place: memory it
+// leaves is cleared, whether the text shrinks, moves or goes.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/wiping_allocator.h"
 
 namespace platform::user {
 
@@ -10,7 +16,7 @@ class EditBuffer {
  public:
   static constexpr int kDefaultLimit = 30000;
 
-  const std::string& Text() const { return text_; }
+  std::string_view Text() const { return {text_.data(), text_.size()}; }
   int Length() const { return static_cast<int>(text_.size()); }
   int Caret() const { return caret_; }
   int SelectionStart() const { return anchor_ < caret_ ? anchor_ : caret_; }
@@ -19,7 +25,7 @@ class EditBuffer {
 
   void SetLimit(int limit) { limit_ = limit <= 0 ? kDefaultLimit : limit; }
   // Replaces the whole text; the caret goes to the start.
-  void SetText(const std::string& text);
+  void SetText(std::string_view text);
   // Positions are clamped to the text.
   void Select(int anchor, int caret);
   void MoveCaret(int caret, bool extend);
@@ -29,14 +35,19 @@ class EditBuffer {
   int RoomFor(int count) const;
   // Replaces the selection with `insert` (the caller has checked the room);
   // the caret ends after it.
-  void ReplaceSelection(const std::string& insert);
+  void ReplaceSelection(std::string_view insert);
   // Deletes the selection, else the character before (backward) or after
   // the caret.  False when there was nothing to delete.
   bool Delete(bool backward);
   std::string SelectedText() const;
 
  private:
-  std::string text_;
+  // Clears what lay between the new end of the text and `oldSize`.
+  void WipeBeyondEnd(std::size_t oldSize);
+
+  // Not a std::string: its short texts live inside the object, where no
+  // allocator sees them go.
+  std::vector<char, WipingAllocator<char>> text_;
   int anchor_ = 0;
   int caret_ = 0;
   int limit_ = kDefaultLimit;

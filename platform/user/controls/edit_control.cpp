@@ -6,6 +6,7 @@
 // and never lets its text be copied or cut to the clipboard.
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/fonts.h"
@@ -41,7 +42,7 @@ platform::gdi::FontFace& Face(const EditState& state) { return platform::gdi::Fa
 
 // What is shown: the text, or one '*' per character of a password.
 std::string Shown(HWND edit, const EditState& state) {
-  return IsPassword(edit) ? std::string(state.buffer.Text().size(), '*') : state.buffer.Text();
+  return IsPassword(edit) ? std::string(state.buffer.Text().size(), '*') : std::string(state.buffer.Text());
 }
 
 // The width of the character shown for `c`: itself, or '*' in a password.
@@ -52,7 +53,7 @@ int ShownAdvance(platform::gdi::FontFace& face, bool password, char c) {
 int XOf(HWND edit, const EditState& state, int position) {
   platform::gdi::FontFace& face = Face(state);
   const bool password = IsPassword(edit);
-  const std::string& text = state.buffer.Text();
+  const std::string_view text = state.buffer.Text();
   const int end = std::min(position, state.buffer.Length());
   int x = kMargin;
   for (int i = 0; i < end; ++i) x += ShownAdvance(face, password, text[static_cast<std::size_t>(i)]);
@@ -62,7 +63,7 @@ int XOf(HWND edit, const EditState& state, int position) {
 int PositionAt(HWND edit, const EditState& state, int x) {
   platform::gdi::FontFace& face = Face(state);
   const bool password = IsPassword(edit);
-  const std::string& text = state.buffer.Text();
+  const std::string_view text = state.buffer.Text();
   int left = kMargin;
   for (int i = 0; i < state.buffer.Length(); ++i) {
     const int advance = ShownAdvance(face, password, text[static_cast<std::size_t>(i)]);
@@ -74,8 +75,10 @@ int PositionAt(HWND edit, const EditState& state, int x) {
 
 void Redraw(HWND edit) { InvalidateRect(edit, nullptr, FALSE); }
 
+// The window keeps a copy of what the box shows, so that a password is not
+// copied out of the box that wipes it.
 void Changed(HWND edit) {
-  DefWindowProc(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(States()[edit].buffer.Text().c_str()));
+  DefWindowProc(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Shown(edit, States()[edit]).c_str()));
   Redraw(edit);
   NotifyParent(edit, EN_UPDATE);
   NotifyParent(edit, EN_CHANGE);
@@ -87,7 +90,7 @@ void Refuse(HWND edit) {
 }
 
 // Inserts what fits of `text` in place of the selection; true when all of it did.
-bool Insert(HWND edit, const std::string& text) {
+bool Insert(HWND edit, std::string_view text) {
   EditState& state = States()[edit];
   int count = state.buffer.RoomFor(static_cast<int>(text.size()));
   if ((Style(edit) & ES_AUTOHSCROLL) == 0) {
@@ -143,7 +146,7 @@ void OnChar(HWND edit, WPARAM ch) {
   if (ch < 0x20 || ch == 0x7F || ch > 0xFF) return;  // control keys arrive as WM_KEYDOWN
   char c = static_cast<char>(ch);
   if ((Style(edit) & ES_UPPERCASE) != 0) c = AnsiUpperChar(c);
-  Insert(edit, std::string(1, c));
+  Insert(edit, std::string_view(&c, 1));
 }
 
 void OnKeyDown(HWND edit, WPARAM key) {
@@ -212,7 +215,7 @@ void OnMouse(HWND edit, UINT message, LPARAM lParam) {
       break;
     case WM_LBUTTONDBLCLK: {
       // A word: the run of non-blanks around the click; a password is one word.
-      const std::string& text = state.buffer.Text();
+      const std::string_view text = state.buffer.Text();
       int start = position, end = position;
       if (IsPassword(edit)) start = 0, end = state.buffer.Length();
       while (start > 0 && text[static_cast<std::size_t>(start - 1)] != ' ') --start;
@@ -259,7 +262,7 @@ void OnPaint(HWND edit) {
 
 LRESULT OnGetText(HWND edit, WPARAM size, LPSTR buffer) {
   if (buffer == nullptr || size == 0) return 0;
-  const std::string& text = States()[edit].buffer.Text();
+  const std::string_view text = States()[edit].buffer.Text();
   const std::size_t count = std::min<std::size_t>(text.size(), size - 1);
   text.copy(buffer, count);
   buffer[count] = '\0';
