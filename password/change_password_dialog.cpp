@@ -131,9 +131,11 @@ BOOL Accept(HWND dialog, char* oldText, char* newText, char* retypeText) {
     return FALSE;
   }
   EncodePassword(newText);
-  // An empty new password removes the password: the key stays, empty.
-  if (WritePrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, newText,
-                                saverStrings.iniFileName) != FALSE) {
+  // An empty new password removes the password: the key stays, empty.  A
+  // file holding a password is for its owner's eyes only.
+  const auto write = newText[0] != '\0' ? &platform::WriteProfileSecret : &WritePrivateProfileString;
+  if (write(saverStrings.passwordSectionName, saverStrings.passwordKeyName, newText, saverStrings.iniFileName) !=
+      FALSE) {
     EndDialog(dialog, 1);
   } else {
     ShowSaveFailure(dialog, IDS_PASSWORD_NOT_SAVED, saverStrings.changePasswordCaption,

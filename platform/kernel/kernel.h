@@ -33,6 +33,10 @@ enum class ProfileWriteFailure {
   kOther,       // not a regular file, a name that cannot be stored, anything else
 };
 ProfileWriteFailure LastProfileWriteFailure();
+
+// As WritePrivateProfileString, for a value no one else may read (the
+// encoded password): the file keeps only its owner's permissions.
+BOOL WriteProfileSecret(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 }  // namespace platform
 
 // ---- Files -------------------------------------------------------------------

@@ -114,7 +114,9 @@ std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultV
   return CopyOut(text.substr(0, text.find('\0')), buffer, size);
 }
 
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+namespace {
+
+BOOL WriteProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, bool ownerOnly) {
   lastWriteFailure = platform::ProfileWriteFailure::kOther;
   if (section == nullptr || !IsStorableSection(section)) return FALSE;
   if (key != nullptr && !IsStorableKey(key)) return FALSE;
@@ -136,6 +138,16 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         if (changed) bytes = text.Bytes();
         return changed;
       },
-      &lastWriteFailure);
+      &lastWriteFailure, ownerOnly);
   return done ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  return WriteProfile(section, key, value, fileName, false);
+}
+
+BOOL platform::WriteProfileSecret(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  return WriteProfile(section, key, value, fileName, true);
 }

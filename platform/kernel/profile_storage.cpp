@@ -5,6 +5,7 @@
 // is replaced at the place the link points to, so the link survives.
 #include "platform/kernel/profile_storage.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform::profile {
@@ -96,6 +98,31 @@ ProfileWriteFailure FailureOf(int error) {
   }
 }
 
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The temporary files of writes that were killed before their rename: the
+// names mkostemp makes for `path`, regular files of this user.
+void RemoveOrphanedTemporaries(const std::string& path) {
+  const std::string prefix = BaseNameOf(path) + ".new-";
+  const std::size_t length = prefix.size() + 6;  // the six characters mkostemp fills in
+  DIR* directory = opendir(DirectoryOf(path).c_str());
+  if (directory == nullptr) return;
+  const int directoryFd = dirfd(directory);
+  while (const dirent* entry = readdir(directory)) {
+    if (std::strlen(entry->d_name) != length || std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) {
+      continue;
+    }
+    struct stat info;
+    if (fstatat(directoryFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != geteuid()) continue;
+    unlinkat(directoryFd, entry->d_name, 0);
+  }
+  closedir(directory);
+}
+
 // Writes `bytes` to a new file beside `path` and renames it over `path`.
 bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode, ProfileWriteFailure& failure) {
   const std::string directory = DirectoryOf(path);
@@ -163,7 +190,7 @@ ReadStatus ReadProfileFile(const std::string& path, std::string& bytes) {
 }
 
 bool UpdateProfileFile(const std::string& path, const std::function<bool(std::string& bytes)>& edit,
-                       ProfileWriteFailure* failure) {
+                       ProfileWriteFailure* failure, bool ownerOnly) {
   ProfileWriteFailure ignored = ProfileWriteFailure::kNone;
   ProfileWriteFailure& why = failure != nullptr ? *failure : ignored;
   why = ProfileWriteFailure::kNone;
@@ -179,6 +206,7 @@ bool UpdateProfileFile(const std::string& path, const std::function<bool(std::st
     if (errno != EINTR) return fail(FailureOf(errno));
   }
   // The lock is released when the descriptor closes, after the rename.
+  RemoveOrphanedTemporaries(target);
   std::string bytes;
   mode_t mode = 0600;
   switch (ReadProfileFile(target, bytes)) {
@@ -193,7 +221,11 @@ bool UpdateProfileFile(const std::string& path, const std::function<bool(std::st
     case ReadStatus::kUnusable:
       return fail(FailureOf(errno));
   }
-  if (!edit(bytes)) return true;
+  const bool widerThanOwner = (mode & 077) != 0;
+  if (ownerOnly) mode &= 07700;
+  // A private value written with nothing else changed still narrows a file
+  // that others may read.
+  if (!edit(bytes) && !(ownerOnly && widerThanOwner)) return true;
   if (bytes.size() > kMaxProfileBytes) return fail(ProfileWriteFailure::kTooLarge);
   return ReplaceFile(target, bytes, mode, why);
 }

@@ -30,9 +30,14 @@ ReadStatus ReadProfileFile(const std::string& path, std::string& bytes);
 // profile file a new inode each time.  False when the file is unusable or
 // any step fails; the old file is then exactly as it was and no temporary
 // file is left behind.  An edit that changes nothing writes nothing.  On
-// failure `failure`, when given, says why.
+// failure `failure`, when given, says why.  With `ownerOnly` the file
+// written keeps only its owner's permissions, whatever it had before.
+//
+// While it holds the lock it also removes the temporary files
+// ("<path>.new-XXXXXX") that writes killed midway left behind: no write
+// that is still running can have one then.
 bool UpdateProfileFile(const std::string& path, const std::function<bool(std::string& bytes)>& edit,
-                       ProfileWriteFailure* failure = nullptr);
+                       ProfileWriteFailure* failure = nullptr, bool ownerOnly = false);
 
 // For tests: makes the next writes fail at a chosen step, as a crash or a
 // full disk would.

@@ -2,6 +2,8 @@
 // field rules, the checks on OK with their messages, what reaches
 // control.ini, and help.  Input is typed as a user types it; probes look
 // into the dialog while its modal loop runs.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,6 +111,24 @@ TEST_F(ChangePasswordDialogTest, AFirstPasswordTypedTwiceIsStoredEncodedAtOnce) 
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Ini(), "[ScreenSaver]\nPassword=" + Encoded("pumpkin") + "\n");
   EXPECT_EQ(Ini().find("umpkin"), std::string::npos);
+}
+
+// A control.ini that others could read is left to its owner alone once it
+// holds a password.
+TEST_F(ChangePasswordDialogTest, AStoredPasswordLeavesControlIniToItsOwnerAlone) {
+  WriteIni("[ScreenSaver.Gourdlight]\nWitches=3\n");
+  ASSERT_EQ(chmod(Profile().PathOf("control.ini").c_str(), 0644), 0);
+  const std::int16_t result = RunDialog([this](HWND) {
+    Headless().TypeText("Pumpkin", 5);
+    Headless().PressKey(VK_TAB, {}, 50);
+    Headless().TypeText("pumpkin", 55);
+    Headless().PressKey(VK_RETURN, {}, 100);
+  });
+  EXPECT_EQ(result, 1);
+  struct stat info;
+  ASSERT_EQ(stat(Profile().PathOf("control.ini").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_NE(Ini().find("Password=" + Encoded("pumpkin")), std::string::npos);
 }
 
 TEST_F(ChangePasswordDialogTest, WithAPasswordStoredOldComesFirstAndOkIsOpenFromTheStart) {

@@ -138,6 +138,50 @@ TEST_F(ProfileWriteTest, NewFileIsPrivateAndAnExistingFileKeepsItsMode) {
   EXPECT_EQ(profile.ReadFile("shared.ini"), "[A]\nK=2\n");
 }
 
+// A value written as a secret leaves the file to its owner alone, even
+// when its text does not change; ordinary writes keep the mode.
+TEST_F(ProfileWriteTest, ASecretLeavesTheFileToItsOwnerAlone) {
+  struct Case {
+    mode_t before;
+    const char* value;
+  };
+  for (const Case& c : {Case{0644, "ENCODED"}, Case{0664, "ENCODED"}, Case{0640, "OTHER"}, Case{0600, "OTHER"}}) {
+    SCOPED_TRACE(c.before);
+    profile.WriteFile(kFile, "[ScreenSaver]\nPassword=ENCODED\n");
+    ASSERT_EQ(chmod(profile.PathOf(kFile).c_str(), c.before), 0);
+    ASSERT_EQ(platform::WriteProfileSecret("ScreenSaver", "Password", c.value, kFile), TRUE);
+    EXPECT_EQ(ModeOf(profile.PathOf(kFile)), 0600u);
+    EXPECT_EQ(profile.ReadFile(kFile), std::string("[ScreenSaver]\nPassword=") + c.value + "\n");
+    ASSERT_EQ(chmod(profile.PathOf(kFile).c_str(), c.before), 0);
+    ASSERT_EQ(WritePrivateProfileString("ScreenSaver", "Other", "1", kFile), TRUE);
+    EXPECT_EQ(ModeOf(profile.PathOf(kFile)), c.before);
+  }
+}
+
+// The temporary files that killed writes left are removed by the next
+// write, and nothing else is: not other names, not directories, not links.
+TEST_F(ProfileWriteTest, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
+  profile.WriteFile(kFile, "[A]\nK=1\n");
+  for (const char* orphan : {"control.ini.new-Ab12Cd", "control.ini.new-zzzzzz", "control.ini.new-0_9xYz"}) {
+    profile.WriteFile(orphan, "[ScreenSaver]\nPassword=OLD\n");
+  }
+  const std::set<std::string> kept{"control.ini",           "control.ini.lock",       "control.ini.new-toolong",
+                                   "control.ini.new-short", "other.ini.new-abcdef",   "control.ini.new-dir123",
+                                   "control.ini.new-lnk123", "victim.ini"};
+  for (const char* other : {"control.ini.new-toolong", "control.ini.new-short", "other.ini.new-abcdef", "victim.ini"}) {
+    profile.WriteFile(other, "x");
+  }
+  ASSERT_EQ(mkdir(profile.PathOf("control.ini.new-dir123").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("victim.ini", profile.PathOf("control.ini.new-lnk123").c_str()), 0);
+  ASSERT_EQ(WritePrivateProfileString("A", "K", "2", kFile), TRUE);
+  EXPECT_EQ(DirectoryEntries(), kept);
+  EXPECT_EQ(profile.ReadFile("victim.ini"), "x");
+  // A write that changes nothing clears them too.
+  profile.WriteFile("control.ini.new-Qw3rty", "[ScreenSaver]\nPassword=OLD\n");
+  ASSERT_EQ(WritePrivateProfileString("A", "K", "2", kFile), TRUE);
+  EXPECT_EQ(DirectoryEntries(), kept);
+}
+
 TEST_F(ProfileWriteTest, SymbolicLinkIsKeptAndItsTargetReplaced) {
   profile.WriteFile("real.ini", "[A]\nK=1\n");
   ASSERT_EQ(symlink("real.ini", profile.PathOf(kFile).c_str()), 0);
