@@ -5,7 +5,10 @@
 // 16-bit row length, the pixels are found through bfOffBits), but nothing is
 // ever read or written outside a block: the block always has room for the
 // colour table and pixel rows its header describes, zero where the source
-// ran short, and sizes that overflow or pass 64 MiB give null.
+// ran short, and sizes that overflow or pass 64 MiB give null.  The block
+// is also bounded by what the file really holds: a file whose rows are
+// mostly missing gives null, so that the built-in image is used instead of
+// a block of zeros its header asked for.
 #include "render/sprite_image.h"
 
 #include <algorithm>
@@ -19,6 +22,9 @@
 namespace {
 
 constexpr std::uint64_t kLargestBlock = 64ull * 1024 * 1024;
+// Rows missing from a file are made up with zeros when they take no more
+// than this, or no more than what the file holds of them.
+constexpr std::uint64_t kLargestShortfall = 64 * 1024;
 constexpr std::int32_t kWidestSprite = 8188;  // 8188 x 8 + 31 is the last width whose 16-bit row length does not wrap
 
 DWORD ReadLittle32(const BYTE* bytes) {
@@ -56,6 +62,28 @@ std::uint64_t DescribedImageSize(const BITMAPINFOHEADER& header) {
 bool ReadExactly(HFILE file, void* buffer, UINT count) {
   const UINT got = _lread(file, buffer, count);
   return got != UINT(HFILE_ERROR) && got >= count;
+}
+
+// The bytes from the current position to the end of the file.
+std::uint64_t BytesLeft(HFILE file) {
+  const LONG here = _llseek(file, 0, SEEK_CURRENT);
+  if (here < 0) return 0;
+  const LONG end = _llseek(file, 0, SEEK_END_);
+  _llseek(file, here, SEEK_BEGIN);
+  return end > here ? std::uint64_t(end - here) : 0;
+}
+
+// Sizes the pixel area for what the file holds (read from where the pixels
+// start): every described row still has room, but room that biSizeImage
+// asks for beyond them only as far as the file has bytes for it.  False
+// when the rows are mostly missing.
+bool FitPixelAreaToFile(HFILE file, BITMAPINFOHEADER& header) {
+  const std::uint64_t described = DescribedImageSize(header);
+  const std::uint64_t held = BytesLeft(file);
+  const std::uint64_t shortfall = described > held ? described - held : 0;
+  if (shortfall > std::max(held, kLargestShortfall)) return false;
+  header.biSizeImage = DWORD(std::max(described, std::min<std::uint64_t>(header.biSizeImage, held)));
+  return true;
 }
 
 void FreeLockedBlock(BITMAPINFOHEADER* dib) {
@@ -157,6 +185,10 @@ BITMAPINFOHEADER* ReadDibInfo(HFILE file) {
 BITMAPINFOHEADER* ReadDib(HFILE file) {
   BITMAPINFOHEADER* info = ReadDibInfo(file);
   if (info == nullptr) return nullptr;
+  if (!FitPixelAreaToFile(file, *info)) {
+    FreeLockedBlock(info);
+    return nullptr;
+  }
   const std::uint64_t pixelOffset = std::uint64_t(info->biSize) + 4ull * info->biClrUsed;
   const DWORD imageSize = info->biSizeImage;
   const DWORD fullSize = DWORD(pixelOffset + imageSize);  // at most 64 MiB, checked while reading the header

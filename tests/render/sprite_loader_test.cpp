@@ -205,6 +205,53 @@ TEST(SpriteLoader, ShortPixelDataLeavesZerosAndTheBlockHoldsEveryRow) {
   }
 }
 
+// The block is bounded by what the file holds: a header that asks for far
+// more than the file has gives no block at all (the built-in image is then
+// used), a file that is short by a little still loads with zero rows, and
+// room biSizeImage asks for beyond the rows is given only as the file has it.
+TEST(SpriteLoader, TheBlockIsBoundedByWhatTheFileHolds) {
+  sprite_test::ScratchDirectory scratch;
+  struct Case {
+    const char* what;
+    BitmapSpec spec;
+    bool loads;
+    DWORD sizeImage;  // after loading, when it loads
+  };
+  const Case cases[] = {
+      {"8000 x 8000 header, no pixels", {8000, 8000, 8, 40, true, 0, 0, 0, BI_RGB, -1, 0}, false, 0},
+      {"1000 x 1000, 60 per cent of the rows", {1000, 1000, 8, 40, true, 0, 0, 0, BI_RGB, -1, 600000}, true, 1000000},
+      {"1000 x 1000, 40 per cent of the rows", {1000, 1000, 8, 40, true, 0, 0, 0, BI_RGB, -1, 400000}, false, 0},
+      {"8 x 8 asking for 60 MB", {8, 8, 8, 40, true, 0, 0, 60000000, BI_RGB, -1, -1}, true, 64},
+      {"300 x 300, 1000 bytes short", {300, 300, 8, 40, true, 0, 0, 0, BI_RGB, -1, 89000}, true, 90000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BITMAPINFOHEADER* dib = ReadDibFromBytes(scratch, MakeBitmap(c.spec));
+    EXPECT_EQ(dib != nullptr, c.loads);
+    if (dib == nullptr) continue;
+    EXPECT_EQ(dib->biSizeImage, c.sizeImage);
+    EXPECT_EQ(BlockSize(dib), 40u + 1024u + c.sizeImage);
+    Release(dib);
+  }
+}
+
+// Such a file of a sprite's name gives way to the built-in sprite.
+TEST(SpriteLoader, AnOversizedHeaderFileGivesTheBuiltInSprite) {
+  sprite_test::ScratchDirectory scratch;
+  const SpriteImage builtIn = MakeSpriteImage("j0");
+  ASSERT_NE(builtIn.dib, nullptr);
+  const std::string file = MakeBitmap({8000, 8000, 8, 40, true, 0, 0, 0, BI_RGB, -1, 0});
+  EXPECT_EQ(file.size(), 1078u);
+  scratch.Write("j0", file);
+  SpriteImage image = MakeSpriteImage("j0");
+  ASSERT_NE(image.dib, nullptr);
+  EXPECT_EQ(image.width, builtIn.width);
+  EXPECT_EQ(image.height, builtIn.height);
+  EXPECT_EQ(BlockSize(image.dib), BlockSize(builtIn.dib));
+  Release(image.dib);
+  Release(builtIn.dib);
+}
+
 TEST(SpriteLoader, ShortFilesGiveNullAndAreClosed) {
   sprite_test::ScratchDirectory scratch;
   const std::string full = MakeBitmap({});
