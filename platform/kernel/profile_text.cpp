@@ -10,6 +10,8 @@
 namespace platform::profile {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view text) {
@@ -62,6 +64,10 @@ std::optional<KeyLine> ParseKey(std::string_view line) {
 }  // namespace
 
 ProfileText::ProfileText(std::string_view bytes) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    byteOrderMark_ = true;
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
@@ -181,7 +187,7 @@ bool ProfileText::DeleteSection(std::string_view section) {
 }
 
 std::string ProfileText::Bytes() const {
-  std::string bytes;
+  std::string bytes(byteOrderMark_ ? kByteOrderMark : std::string_view());
   for (const std::string& line : lines_) bytes += line;
   return bytes;
 }

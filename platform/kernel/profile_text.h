@@ -1,7 +1,9 @@
 // A profile file held in memory as its lines, each kept byte for byte with
 // its own line end, so that an edit rewrites only the line it is about and
 // every other line (comments, blank lines, other sections, CRLF ends, bytes
-// that are not text) goes back to the file exactly as it came.
+// that are not text) goes back to the file exactly as it came.  A UTF-8
+// byte-order mark at the start, as some editors save one, belongs to no
+// line: it is read past and put back in front on writing.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +55,7 @@ class ProfileText {
   void EndLastLine(std::size_t index);
 
   std::vector<std::string> lines_;  // each with its line end, the last maybe without
+  bool byteOrderMark_ = false;
 };
 
 }  // namespace platform::profile

@@ -204,6 +204,21 @@ TEST_F(ProfileReadTest, BinaryAndTruncatedFilesReadWhatTheyHold) {
   EXPECT_EQ(GetPrivateProfileInt("S", "Cut", 0, kFile), 12u);
 }
 
+// A file an editor saved with a UTF-8 byte-order mark reads as without it.
+TEST_F(ProfileReadTest, AByteOrderMarkIsReadPast) {
+  for (const char* ends : {"\n", "\r\n"}) {
+    const std::string e = ends;
+    profile.WriteFile(kFile, "\xEF\xBB\xBF[ScreenSaver.Gourdlight]" + e + "PWProtected=1" + e + "[S]" + e + "Key=7" + e);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Gourdlight", "PWProtected", 0, kFile), 1u);
+    EXPECT_EQ(GetPrivateProfileInt("S", "Key", 0, kFile), 7u);
+  }
+  // The mark alone, or in front of a key outside any section, is no name.
+  profile.WriteFile(kFile, "\xEF\xBB\xBF");
+  EXPECT_EQ(ReadString("S", "Key"), "(default)");
+  profile.WriteFile(kFile, "\xEF\xBB\xBFKey=3\n[S]\nKey=4\n");
+  EXPECT_EQ(ReadString("S", "Key"), "4");
+}
+
 TEST_F(ProfileReadTest, NullArgumentsGiveTheDefault) {
   profile.WriteFile(kFile, "[S]\nKey=7\n");
   EXPECT_EQ(GetPrivateProfileInt(nullptr, "Key", 3, kFile), 3u);

@@ -182,6 +182,22 @@ TEST_F(ProfileWriteTest, AWriteRemovesTheTemporaryFilesOfKilledWrites) {
   EXPECT_EQ(DirectoryEntries(), kept);
 }
 
+// A byte-order mark at the start stays there, and the section behind it is
+// the one written.
+TEST_F(ProfileWriteTest, AByteOrderMarkIsKeptInFront) {
+  const std::string bom = "\xEF\xBB\xBF";
+  profile.WriteFile(kFile, bom + "[ScreenSaver.Gourdlight]\r\nWitches=3\r\n");
+  ASSERT_EQ(WritePrivateProfileString("ScreenSaver.Gourdlight", "Witches", "5", kFile), TRUE);
+  EXPECT_EQ(profile.ReadFile(kFile), bom + "[ScreenSaver.Gourdlight]\r\nWitches=5\r\n");
+  ASSERT_EQ(WritePrivateProfileString("ScreenSaver", "Password", "X", kFile), TRUE);
+  EXPECT_EQ(profile.ReadFile(kFile), bom + "[ScreenSaver.Gourdlight]\r\nWitches=5\r\n\r\n[ScreenSaver]\r\nPassword=X\r\n");
+  // A file with nothing but the mark keeps it before what is added.
+  profile.WriteFile(kFile, bom);
+  ASSERT_EQ(WritePrivateProfileString("A", "K", "1", kFile), TRUE);
+  EXPECT_EQ(profile.ReadFile(kFile).substr(0, 3), bom);
+  EXPECT_EQ(GetPrivateProfileInt("A", "K", 0, kFile), 1u);
+}
+
 TEST_F(ProfileWriteTest, SymbolicLinkIsKeptAndItsTargetReplaced) {
   profile.WriteFile("real.ini", "[A]\nK=1\n");
   ASSERT_EQ(symlink("real.ini", profile.PathOf(kFile).c_str()), 0);
