@@ -133,12 +133,13 @@ void Save(HWND dialog) {
   saverSettings.moonSize = CheckedMoonSize(dialog, saverSettings.moonSize);
   saverSettings.passwordProtected = IsDlgButtonChecked(dialog, kProtectedBox) != 0 ? 1 : 0;
 
-  // Every key is written even after one failed; the user hears of the
-  // first failure.
+  // After one key failed the rest are not tried: they would fail the same
+  // way, each after its own wait for a lock another program keeps.
   const char* section = SectionName;
   platform::ProfileWriteFailure failure = platform::ProfileWriteFailure::kNone;
   const auto write = [&](LPCSTR key, std::int16_t value) {
-    if (WriteSetting(section, key, value) == FALSE && failure == platform::ProfileWriteFailure::kNone) {
+    if (failure != platform::ProfileWriteFailure::kNone) return;
+    if (WriteSetting(section, key, value) == FALSE) {
       failure = platform::LastProfileWriteFailure();
       if (failure == platform::ProfileWriteFailure::kNone) failure = platform::ProfileWriteFailure::kOther;
     }

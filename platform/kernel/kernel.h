@@ -17,8 +17,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 namespace platform {
 // Whether the last GetPrivateProfileInt or GetPrivateProfileString found its
 // file but could not read it whole (unreadable, too large, not a regular
-// file), or had no profile directory to look in: what it gave was then only
-// the default.  A missing file is no failure; it reads as empty.
+// file, a place another user owns or others may change), or had no profile
+// directory to look in: what it gave was then only the default.  A missing file is no failure; it reads as empty.
 bool LastProfileReadFailed();
 
 // Why the last WritePrivateProfileString failed (kNone after one that worked),

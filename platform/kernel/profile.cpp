@@ -12,6 +12,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_directory.h"
+#include "platform/kernel/profile_safety.h"
 #include "platform/kernel/profile_storage.h"
 #include "platform/kernel/profile_text.h"
 
@@ -25,8 +26,8 @@ platform::ProfileWriteFailure lastWriteFailure = platform::ProfileWriteFailure::
 
 std::optional<ProfileText> ReadText(LPCSTR fileName) {
   const std::string path = platform::ProfilePath(fileName);
-  lastReadFailed = path.empty();
-  if (path.empty()) return std::nullopt;
+  lastReadFailed = path.empty() || !platform::profile::IsTrustedProfilePath(path);
+  if (lastReadFailed) return std::nullopt;
   std::string bytes;
   const ReadStatus status = platform::profile::ReadProfileFile(path, bytes);
   lastReadFailed = status == ReadStatus::kUnusable;

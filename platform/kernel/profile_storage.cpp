@@ -2,8 +2,13 @@
 // locked read-modify-write that replaces the file atomically.  A file this
 // creates is readable only by its owner (it holds the encoded password); a
 // file that exists keeps its mode.  A profile file that is a symbolic link
-// is replaced at the place the link points to, so the link survives.
+// is replaced at the place the link points to, so the link survives, as
+// long as every place involved is the user's alone (profile_safety.h).  The
+// lock is never a link, and is waited for a few seconds at most: a lock that
+// another program keeps fails the write instead of hanging it.
 #include "platform/kernel/profile_storage.h"
+
+#include <time.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,10 +22,27 @@
 #include <cstring>
 #include <string>
 
+#include "platform/kernel/profile_safety.h"
+
 namespace platform::profile {
 namespace {
 
 WriteFault writeFault = WriteFault::kNone;
+
+constexpr long kLockWaitMs = 5000;
+constexpr long kLockRetryMs = 20;
+
+// Takes the lock, waiting up to kLockWaitMs for another writer to finish.
+// False with errno EWOULDBLOCK when it stayed taken.
+bool LockWithin(int fd) {
+  for (long waited = 0;; waited += kLockRetryMs) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || waited >= kLockWaitMs) return false;
+    const timespec step{0, kLockRetryMs * 1000 * 1000};
+    nanosleep(&step, nullptr);
+  }
+}
 
 // Closes the descriptor when it goes out of scope.
 class FileDescriptor {
@@ -198,12 +220,18 @@ bool UpdateProfileFile(const std::string& path, const std::function<bool(std::st
     why = reason;
     return false;
   };
+  if (!IsTrustedProfilePath(path)) return fail(ProfileWriteFailure::kNotSafe);
   const std::string target = ReplacementTarget(path);
   if (target.empty()) return fail(ProfileWriteFailure::kOther);
-  FileDescriptor lock(open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!lock.valid()) return fail(FailureOf(errno));
-  while (flock(lock.get(), LOCK_EX) != 0) {
-    if (errno != EINTR) return fail(FailureOf(errno));
+  FileDescriptor lock(
+      open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
+  if (!lock.valid()) return fail(errno == ELOOP ? ProfileWriteFailure::kNotSafe : FailureOf(errno));
+  struct stat lockInfo;
+  if (fstat(lock.get(), &lockInfo) != 0 || !S_ISREG(lockInfo.st_mode) || lockInfo.st_uid != geteuid()) {
+    return fail(ProfileWriteFailure::kNotSafe);
+  }
+  if (!LockWithin(lock.get())) {
+    return fail(errno == EWOULDBLOCK ? ProfileWriteFailure::kLocked : FailureOf(errno));
   }
   // The lock is released when the descriptor closes, after the rename.
   RemoveOrphanedTemporaries(target);

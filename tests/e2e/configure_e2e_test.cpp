@@ -4,6 +4,13 @@
 // read afterwards.  A password set through the dialog is then typed into the
 // running saver's prompt.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <iterator>
@@ -204,6 +211,76 @@ TEST_F(ConfigureOnDisplay, PasswordSetInTheDialogUnlocksTheSaver) {
   ASSERT_TRUE(SendKeys(*display_, saverWindow, {"Return"}));
   ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code)) << saver->Errors();
   EXPECT_EQ(code, 0);
+}
+
+constexpr uid_t kNobody = 65534;
+
+// A lock on control.ini that another user's program keeps does not leave
+// OK waiting for ever: after a bounded wait a message box says that the
+// settings could not be saved, and once it is answered the dialog ends as
+// OK ends it, with the file as it was.
+TEST_F(ConfigureOnDisplay, OkWithTheLockKeptByAnotherUserTellsWhyAndEnds) {
+  if (geteuid() != 0) GTEST_SKIP() << "keeping the lock as another user needs the superuser";
+  WriteFile(iniPath_, kPrefilled);
+  const std::string lock = iniPath_ + ".lock";
+  WriteFile(lock, "");
+  // The other user may open the lock to take it, and reach it.
+  ASSERT_EQ(chmod(lock.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(home_.c_str(), 0711), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // Only calls that are safe after a fork.
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    const int fd = open(lock.c_str(), O_RDONLY);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(3);
+    pause();
+    _exit(0);
+  }
+  ASSERT_GT(holder, 0);
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } reaper{holder};
+  const int probe = open(lock.c_str(), O_RDONLY);
+  ASSERT_GE(probe, 0);
+  const bool taken = WaitUntil(
+      [&] {
+        if (flock(probe, LOCK_EX | LOCK_NB) != 0) return true;
+        flock(probe, LOCK_UN);
+        return false;
+      },
+      kTimeoutMs);
+  ASSERT_TRUE(taken) << "the other user has no lock";
+  close(probe);
+
+  auto program = StartProgram({"/c"});
+  ASSERT_TRUE(program);
+  const std::string window = WaitForDialog(*program);
+  ASSERT_FALSE(window.empty());
+  // The message box carries the hand icon: red shows where there was none.
+  const auto redPixels = [&] {
+    Image shot;
+    if (!Shot("locked", &shot)) return -1;
+    int red = 0;
+    for (std::uint32_t p : shot.pixels) {
+      red += ((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60 ? 1 : 0;
+    }
+    return red;
+  };
+  const int redBefore = redPixels();
+  ASSERT_GE(redBefore, 0);
+  ASSERT_TRUE(SendKeys(*display_, window, {"Return"}));
+  const bool told = WaitUntil([&] { return redPixels() > redBefore + 50; }, kTimeoutMs, 200);
+  ASSERT_TRUE(told) << "no message after OK; the program is " << (program->Running() ? "still waiting" : "gone");
+  Screenshot("settings-not-saved-locked.png");
+  ASSERT_TRUE(SendKeys(*display_, window, {"Return"}));
+  int code = -1;
+  ASSERT_TRUE(program->WaitForExit(kTimeoutMs, &code)) << program->Errors();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(ReadFile(iniPath_), kPrefilled);
 }
 
 TEST_F(ConfigureOnDisplay, NoArgumentOpensTheDialogAndEscapeWritesNothing) {

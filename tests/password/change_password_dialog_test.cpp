@@ -251,7 +251,9 @@ TEST_F(ChangePasswordDialogTest, APasswordThatCannotBeWrittenIsReportedWithTheRe
     EXPECT_TRUE(box.Has(std::string("Your new password could not be saved; the password stays as it was.\n\n") +
                         c.reason));
     EXPECT_EQ(boxOwner, changeDialog);
-    if (wasFile) EXPECT_EQ(Ini(), before);
+    if (wasFile) {
+      EXPECT_EQ(Ini(), before);
+    }
   }
 }
 
