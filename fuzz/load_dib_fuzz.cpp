@@ -1,18 +1,21 @@
 // Feeds arbitrary bytes to the sprite loader as a bitmap file of a sprite's
 // name, and draws whatever it accepts onto small surfaces of both row
-// orders at positions that clip on every side.  Any read or write outside a
-// block shows up under the address sanitizer.
+// orders at positions that clip on every side and inside, with the row
+// copier and with the run copy, which must leave the same bytes.  Any read
+// or write outside a block shows up under the address sanitizer.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/kernel/kernel.h"
 #include "render/sprite_image.h"
 #include "render/transparent_blit.h"
+#include "render/transparent_blit_spans.h"
 #include "resources/program_resources.h"
 
 namespace {
@@ -22,6 +25,9 @@ constexpr int kSurfaceHeight = 45;
 
 void DrawEverywhere(const BITMAPINFOHEADER* dib) {
   static std::vector<std::uint8_t> bits(std::size_t((kSurfaceWidth + 3) & ~3) * kSurfaceHeight);
+  static std::vector<std::uint8_t> runBits(bits.size());
+  SpriteSpans spans;
+  const bool runs = BuildSpriteSpans(spans, dib, dib, DibPixels(dib), KeyColour);
   const std::int16_t w = std::int16_t(dib->biWidth), h = std::int16_t(dib->biHeight);
   const std::int16_t xs[] = {std::int16_t(-w + 1), -3, 0, 20, std::int16_t(kSurfaceWidth - 1)};
   const std::int16_t ys[] = {std::int16_t(-h + 1), -2, 0, 11, std::int16_t(kSurfaceHeight - 1)};
@@ -32,9 +38,18 @@ void DrawEverywhere(const BITMAPINFOHEADER* dib) {
     surface.biHeight = kSurfaceHeight * orientation;
     surface.biPlanes = 1;
     surface.biBitCount = 8;
-    for (std::int16_t x : xs)
-      for (std::int16_t y : ys) BlitTransparent(&surface, bits.data(), x, y, DibPixels(dib), dib, KeyColour);
+    for (std::int16_t x : xs) {
+      for (std::int16_t y : ys) {
+        BlitTransparent(&surface, bits.data(), x, y, DibPixels(dib), dib, KeyColour);
+        if (runs) BlitSpans(&surface, runBits.data(), x, y, DibPixels(dib), spans);
+      }
+    }
   }
+  if (runs && std::memcmp(bits.data(), runBits.data(), bits.size()) != 0) {
+    std::fprintf(stderr, "load_dib_fuzz: the run copy and the row copier left different bytes\n");
+    std::abort();
+  }
+  runBits = bits;
 }
 
 void Release(BITMAPINFOHEADER* dib) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-// More moves than this are not kept (8 MiB of them): such a sprite is drawn
+// More moves than this are not kept (12 MiB of them): such a sprite is drawn
 // through its runs alone.
 constexpr std::size_t kMostMoves = std::size_t{1} << 20;
 
