@@ -2,23 +2,18 @@
 // names is described in the man page, and every exit code is there.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "app/options.h"
+#include "tests/app/source_file.h"
 
 namespace gourdlight::app {
 namespace {
 
-std::string ManPage() {
-  std::ifstream file(std::string(GOURDLIGHT_SOURCE_DIR) + "/data/gourdlight.6");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+std::string ManPage() { return ReadSourceFile("data/gourdlight.6"); }
 
 TEST(ManPage, DescribesEveryOptionOfTheUsageText) {
   const std::string page = ManPage();

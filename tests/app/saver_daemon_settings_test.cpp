@@ -4,7 +4,6 @@
 // the values the configuration dialog offers.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -12,17 +11,13 @@
 #include <vector>
 
 #include "app/options.h"
+#include "tests/app/source_file.h"
 #include "settings/settings_store.h"
 
 namespace gourdlight::app {
 namespace {
 
-std::string ReadDescription() {
-  std::ifstream file(std::string(GOURDLIGHT_SOURCE_DIR) + "/data/gourdlight.xml");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+std::string ReadDescription() { return ReadSourceFile("data/gourdlight.xml"); }
 
 // The value of attribute `name` in one element's text, or "".
 std::string Attribute(const std::string& element, const std::string& name) {

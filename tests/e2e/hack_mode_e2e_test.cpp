@@ -97,29 +97,40 @@ class HackModeOnDisplay : public ProgramOnDisplay {
   std::unique_ptr<Process> program_;
 };
 
+// A daemon's full-screen window and its small preview (100 x 75): the
+// figures move inside the host, which keeps its size, and not one pixel
+// outside it changes.
 TEST_F(HackModeOnDisplay, WindowIdDrawsMovingFiguresInsideTheHostAndNothingOutside) {
-  MakeHost(120, 90, 400, 300);
-  Image before;
-  ASSERT_TRUE(Shot("before", &before));
-  program_ = StartProgram({"--window-id", host_->Id()});
-  ASSERT_TRUE(program_);
-  Image first;
-  ASSERT_TRUE(WaitForFigures(area_, 400, &first)) << "stderr: " << program_->Errors();
-  // The frame fills the host: none of its own colour is left.
-  EXPECT_EQ(first.CountOf(kHostColour, area_.left, area_.top, area_.right, area_.bottom), 0);
-  EXPECT_EQ(ChangedOutside(before, first, area_), 0);
-  Image later;
-  ASSERT_TRUE(WaitUntil([&] { return Shot("later", &later) && ChangedInside(first, later, area_) > 200; }, kTimeoutMs,
-                        100))
-      << "the figures did not move";
-  EXPECT_EQ(ChangedOutside(before, later, area_), 0);
-  EXPECT_TRUE(program_->Running());
-  // The host is where it was, as large as it was, and still the test's.
-  int width = 0;
-  int height = 0;
-  ASSERT_TRUE(host_->Size(&width, &height));
-  EXPECT_EQ(width, 400);
-  EXPECT_EQ(height, 300);
+  const struct {
+    int x, y, width, height, figurePixels;
+  } hosts[] = {{120, 90, 400, 300, 400}, {500, 400, 100, 75, 100}};
+  for (const auto& h : hosts) {
+    SCOPED_TRACE(std::to_string(h.width) + "x" + std::to_string(h.height));
+    MakeHost(h.x, h.y, h.width, h.height);
+    Image before;
+    ASSERT_TRUE(Shot("before", &before));
+    program_ = StartProgram({"--window-id", host_->Id()});
+    ASSERT_TRUE(program_);
+    Image first;
+    ASSERT_TRUE(WaitForFigures(area_, h.figurePixels, &first)) << "stderr: " << program_->Errors();
+    // The frame fills the host: none of its own colour is left.
+    EXPECT_EQ(first.CountOf(kHostColour, area_.left, area_.top, area_.right, area_.bottom), 0);
+    EXPECT_EQ(ChangedOutside(before, first, area_), 0);
+    Image later;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Shot("later", &later) && ChangedInside(first, later, area_) > h.width * h.height / 600; },
+        kTimeoutMs, 100))
+        << "the figures did not move";
+    EXPECT_EQ(ChangedOutside(before, later, area_), 0);
+    EXPECT_TRUE(program_->Running());
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(host_->Size(&width, &height));
+    EXPECT_EQ(width, h.width);
+    EXPECT_EQ(height, h.height);
+    program_.reset();
+    host_.reset();
+  }
 }
 
 TEST_F(HackModeOnDisplay, AResizedHostGetsFiguresAtItsNewSize) {
@@ -141,24 +152,11 @@ TEST_F(HackModeOnDisplay, AResizedHostGetsFiguresAtItsNewSize) {
       kTimeoutMs, 100);
   EXPECT_TRUE(followed) << "stderr: " << program_->Errors();
   ASSERT_TRUE(host_->Resize(160, 120));
-  Image before;
   const Area shrunk{40, 40, 200, 160};
   EXPECT_TRUE(WaitUntil(
       [&] { return Shot("shrunk", &shot) && CountOrangeIn(shot, shrunk) > 100 && CountOrangeIn(shot, added) == 0; },
       kTimeoutMs, 100));
   EXPECT_TRUE(program_->Running());
-}
-
-TEST_F(HackModeOnDisplay, ASmallPreviewHostWorks) {
-  MakeHost(500, 400, 100, 75);
-  Image before;
-  ASSERT_TRUE(Shot("before", &before));
-  program_ = StartProgram({"--window-id", host_->Id()});
-  ASSERT_TRUE(program_);
-  Image shot;
-  ASSERT_TRUE(WaitForFigures(area_, 100, &shot)) << "stderr: " << program_->Errors();
-  EXPECT_EQ(shot.CountOf(kHostColour, area_.left, area_.top, area_.right, area_.bottom), 0);
-  EXPECT_EQ(ChangedOutside(before, shot, area_), 0);
 }
 
 TEST_F(HackModeOnDisplay, DestroyingTheHostEndsTheProgramWithOneLine) {

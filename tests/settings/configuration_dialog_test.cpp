@@ -470,19 +470,22 @@ TEST_F(ConfigurationDialogTest, OkWritesTheNineKeysInOrderAndLeavesEveryOtherLin
                        "PWProtected=0\r\n");
 }
 
+// A section of the saver's own, every value within what the dialog offers.
+constexpr char kTunedSection[] =
+    "[ScreenSaver.Gourdlight]\r\n"
+    "; tuned by hand\r\n"
+    "Refresh Speed=30\r\n"
+    "Jack-O-Lanterns=12\r\n"
+    "Lanterns Energy=-100\r\n"
+    "Pumpkins=8\r\n"
+    "Pumpkins Energy=0\r\n"
+    "Harvest Moon=1\r\n"
+    "Witches=2\r\n"
+    "Witch Frequency=300\r\n"
+    "PWProtected=0\r\n";
+
 TEST_F(ConfigurationDialogTest, OkReplacesTheValuesInPlaceWhereTheSectionExists) {
-  const std::string before = std::string(kForeignLines) +
-                             "[ScreenSaver.Gourdlight]\r\n"
-                             "; tuned by hand\r\n"
-                             "Refresh Speed=30\r\n"
-                             "Jack-O-Lanterns=12\r\n"
-                             "Lanterns Energy=-100\r\n"
-                             "Pumpkins=8\r\n"
-                             "Pumpkins Energy=0\r\n"
-                             "Harvest Moon=1\r\n"
-                             "Witches=2\r\n"
-                             "Witch Frequency=300\r\n"
-                             "PWProtected=0\r\n"
+  const std::string before = std::string(kForeignLines) + kTunedSection +
                              "[After]\r\n"
                              "Kept=yes\r\n";
   WriteIni(before);
@@ -494,16 +497,7 @@ TEST_F(ConfigurationDialogTest, OkReplacesTheValuesInPlaceWhereTheSectionExists)
 // Settings given on the command line are for the saver's run: the dialog
 // shows what the file holds, and OK writes that back, not the overrides.
 TEST_F(ConfigurationDialogTest, ShowsAndWritesTheFilesValuesWhateverThisRunOverrides) {
-  const std::string before = "[ScreenSaver.Gourdlight]\r\n"
-                             "Refresh Speed=30\r\n"
-                             "Jack-O-Lanterns=12\r\n"
-                             "Lanterns Energy=-100\r\n"
-                             "Pumpkins=8\r\n"
-                             "Pumpkins Energy=0\r\n"
-                             "Harvest Moon=1\r\n"
-                             "Witches=2\r\n"
-                             "Witch Frequency=300\r\n"
-                             "PWProtected=0\r\n";
+  const std::string before = kTunedSection;
   WriteIni(before);
   for (const char* key : {kRefreshSpeedKey, kLanternCountKey, kLanternEnergyKey, kPumpkinCountKey, kPumpkinEnergyKey,
                           kMoonSizeKey, kWitchCountKey, kWitchFrequencyKey}) {
