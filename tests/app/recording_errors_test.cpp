@@ -50,6 +50,9 @@ TEST(RecordingErrors, OneLineExitCodeTwoAndNoFileLeft) {
       {"zero frames", {"--record", "@/saver.gif", "--frames", "0"}},
       {"a negative length", {"--record", "@/saver.gif", "--seconds", "-3"}},
   };
+  // Standard error goes to a directory of its own, outside the one checked.
+  const testing::TempProfile output;
+  const std::string errors = output.PathOf("errors.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const testing::TempProfile scratch;
@@ -59,7 +62,6 @@ TEST(RecordingErrors, OneLineExitCodeTwoAndNoFileLeft) {
     for (const std::string& word : c.arguments) {
       arguments.push_back(word[0] == '@' ? scratch.Directory() + word.substr(1) : word);
     }
-    const std::string errors = ::testing::TempDir() + "recording-errors.txt";
     EXPECT_EQ(RunProgram(arguments, errors), 2);
     std::ifstream in(errors);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
