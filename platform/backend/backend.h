@@ -80,6 +80,17 @@ class Backend {
   virtual void Present(NativeWindowId window, const std::uint32_t* pixels, int width, int height,
                        int pitch) = 0;
 
+  // Shows a frame as Present does, where only the pixels inside the `count`
+  // boxes of `changed` (frame pixels, each inside the frame) differ from the
+  // frame this window showed last.  A backend that keeps the last frame
+  // copies only those boxes; by default the whole frame is shown.
+  virtual void PresentChanged(NativeWindowId window, const std::uint32_t* pixels, int width, int height, int pitch,
+                              const ScreenRect* changed, int count) {
+    (void)changed;
+    (void)count;
+    Present(window, pixels, width, height, pitch);
+  }
+
   // Waits until an input event arrives or the clock reaches `deadlineMs`
   // (NowMs() time base), whichever is first.  Returns true with `event`
   // filled in, or false at the deadline.  Never spins.

@@ -15,7 +15,16 @@ std::uint8_t* IndexedRow(const Canvas& canvas, int targetY) {
   return canvas.bits + static_cast<std::ptrdiff_t>(memoryRow) * canvas.stride;
 }
 
+std::uint64_t bufferWrites = 0;
+
+void NoteChange(const Canvas& canvas, int left, int top, int right, int bottom) {
+  if (canvas.changed != nullptr) canvas.changed->Add(left, top, right, bottom);
+}
+
 }  // namespace
+
+void NoteBufferWrite() { ++bufferWrites; }
+std::uint64_t BufferWriteCount() { return bufferWrites; }
 
 bool CanvasOf(HDC dc, Canvas& canvas) {
   const DeviceContext* record = LookupDC(dc);
@@ -35,6 +44,8 @@ bool CanvasOf(const DeviceContext& dc, Canvas& canvas) {
     canvas.clipTop = std::max(0, dc.clip.top);
     canvas.clipRight = std::min(target.width, dc.clip.right);
     canvas.clipBottom = std::min(target.height, dc.clip.bottom);
+    canvas.changed = target.changed;
+    NoteBufferWrite();
     return canvas.clipLeft < canvas.clipRight && canvas.clipTop < canvas.clipBottom;
   }
   IndexedTarget target;
@@ -94,6 +105,7 @@ void FillBox(const Canvas& canvas, int left, int top, int right, int bottom, Spa
   int y0 = std::max(top + canvas.originY, canvas.clipTop);
   int y1 = std::min(bottom + canvas.originY, canvas.clipBottom);
   if (x0 >= x1 || y0 >= y1) return;
+  if (!canvas.indexed) NoteChange(canvas, x0, y0, x1, y1);
   for (int y = y0; y < y1; ++y) {
     if (canvas.indexed) {
       std::uint8_t* row = IndexedRow(canvas, y);
@@ -126,6 +138,7 @@ void BlendPixel(const Canvas& canvas, int x, int y, std::uint32_t value, unsigne
     if (alpha >= 128) IndexedRow(canvas, ty)[tx] = static_cast<std::uint8_t>(value);
     return;
   }
+  NoteChange(canvas, tx, ty, tx + 1, ty + 1);
   std::uint32_t& pixel = canvas.rgb[static_cast<std::ptrdiff_t>(ty) * canvas.pitch + tx];
   if (alpha >= 255) {
     pixel = value;

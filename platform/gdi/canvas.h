@@ -26,9 +26,11 @@ struct Canvas {
   int clipTop = 0;
   int clipRight = 0;
   int clipBottom = 0;
+  ChangedArea* changed = nullptr;  // Rgb: where writes are noted, or null
 };
 
-// False when `dc` is not a context or has nothing to draw on.
+// False when `dc` is not a context or has nothing to draw on.  A canvas on a
+// window's buffer counts as a write (NoteBufferWrite).
 bool CanvasOf(HDC dc, Canvas& canvas);
 bool CanvasOf(const DeviceContext& dc, Canvas& canvas);
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/gdi/changed_area.h"
 #include "platform/types.h"
 
 namespace platform::gdi {
@@ -14,6 +15,7 @@ struct PixelTarget {
   int pitch = 0;  // pixels per row
   int width = 0;
   int height = 0;
+  ChangedArea* changed = nullptr;  // where drawing notes what it wrote, when someone keeps track
 };
 
 struct ClipBox {
@@ -28,5 +30,12 @@ struct ClipBox {
 // in target pixels.  `window` is remembered for WindowFromDC.
 HDC CreateTargetDC(const PixelTarget& target, int originX, int originY, const ClipBox& clip, HWND window);
 HWND WindowFromDC(HDC dc);
+
+// A count of the times anything may have written into a window's buffer:
+// every drawing call on one, and every write the window manager makes
+// itself (NoteBufferWrite).  WinGBitBlt trusts what it remembers of a
+// buffer only while nothing else has written since.
+void NoteBufferWrite();
+std::uint64_t BufferWriteCount();
 
 }  // namespace platform::gdi

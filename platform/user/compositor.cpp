@@ -7,10 +7,12 @@
 // has a borderless native window of its own instead (popup_native_windows.cpp),
 // which shows the popup's whole window rectangle.  A window with no popup
 // over it is presented straight from its own buffer.  A frame is composed
-// and presented only when something in it was drawn since the last present.
-// Where the desktop puts a native window (a window manager's placement and
-// frame, a drag) is where the window it shows then is, with the popups laid
-// over it: screen and client coordinates stay what the screen shows.
+// and presented only when something in it was drawn since the last present,
+// and only the boxes drawn into (by the window or by a popup over it) are
+// sent to the backend.  Where the desktop puts a native window (a window
+// manager's placement and frame, a drag) is where the window it shows then
+// is, with the popups laid over it: screen and client coordinates stay what
+// the screen shows.
 #include <algorithm>
 #include <cstring>
 
@@ -85,6 +87,38 @@ Frame Compose(Window& root, const ScreenRect& bounds) {
   return Frame{root.composed.data(), bounds.width};
 }
 
+// Adds `window`'s changed boxes, from its buffer to the frame of a native
+// window whose content starts at `bounds`, and forgets them.  False when
+// the whole frame is to be sent.
+bool TakeChanges(Window& window, const ScreenRect& bounds, std::vector<ScreenRect>& boxes) {
+  const bool everything = window.changed.Everything();
+  if (!everything) {
+    const int offsetX = window.rect.left - bounds.x;
+    const int offsetY = window.rect.top - bounds.y;
+    for (std::size_t i = 0; i < window.changed.Count(); ++i) {
+      const gdi::ChangedBox& box = window.changed[i];
+      const int left = std::max(0, box.left + offsetX);
+      const int top = std::max(0, box.top + offsetY);
+      const int right = std::min(bounds.width, box.right + offsetX);
+      const int bottom = std::min(bounds.height, box.bottom + offsetY);
+      if (left < right && top < bottom) boxes.push_back(ScreenRect{left, top, right - left, bottom - top});
+    }
+  }
+  window.changed.Clear();
+  return !everything;
+}
+
+// What changed in the frame of `root`'s native window; false when all of it.
+bool ChangedBoxes(Window& root, const ScreenRect& bounds, std::vector<ScreenRect>& boxes) {
+  boxes.clear();
+  bool some = TakeChanges(root, bounds, boxes);
+  for (HWND handle : TopLevelWindows()) {
+    Window* popup = LookupWindow(handle);
+    if (popup != nullptr && IsLaidOver(*popup, root)) some = TakeChanges(*popup, bounds, boxes) && some;
+  }
+  return some;
+}
+
 }  // namespace
 
 bool IsFullScreenWindow(const Window& topLevel) {
@@ -123,6 +157,7 @@ void SyncNativeWindow(Window& topLevel) {
     topLevel.nativeBounds = bounds;
   }
   topLevel.dirty = true;
+  topLevel.changed.AddEverything();
   SyncPopupsOwnedBy(topLevel);
 }
 
@@ -165,11 +200,14 @@ void DropNativeWindow(Window& topLevel) {
   if (HasBackend()) CurrentBackend().DestroyNativeWindow(topLevel.native);
   topLevel.native = 0;
   topLevel.dirty = false;
+  topLevel.changed.Clear();
   SyncPopupsOwnedBy(topLevel);
 }
 
 void PresentDirtyWindows() {
   if (!HasBackend()) return;
+  // Reused from present to present, so that a tick allocates nothing.
+  static std::vector<ScreenRect> boxes;
   for (HWND handle : TopLevelWindows()) {
     Window* root = LookupWindow(handle);
     if (root == nullptr || !root->dirty || root->native == 0) continue;
@@ -177,8 +215,14 @@ void PresentDirtyWindows() {
     const ScreenRect bounds = NativeContentBounds(*root);
     if (bounds.width <= 0 || bounds.height <= 0) continue;
     const Frame frame = Compose(*root, bounds);
-    if (frame.pixels == nullptr) continue;
-    CurrentBackend().Present(root->native, frame.pixels, bounds.width, bounds.height, frame.pitch);
+    if (frame.pixels == nullptr) continue;  // what changed is kept for a frame that can be shown
+    const bool onlySome = ChangedBoxes(*root, bounds, boxes);
+    if (onlySome) {
+      CurrentBackend().PresentChanged(root->native, frame.pixels, bounds.width, bounds.height, frame.pitch,
+                                      boxes.data(), static_cast<int>(boxes.size()));
+    } else {
+      CurrentBackend().Present(root->native, frame.pixels, bounds.width, bounds.height, frame.pitch);
+    }
   }
 }
 

@@ -35,6 +35,8 @@ void Fill(const Canvas& canvas, int left, int top, int right, int bottom, std::u
   // that sticks out of its parent) leaves left past right; std::fill would
   // then run on past the row.
   if (left >= right || top >= bottom) return;
+  gdi::NoteBufferWrite();
+  canvas.top->changed.Add(left, top, right, bottom);
   for (int y = top; y < bottom; ++y) {
     std::uint32_t* row = canvas.top->pixels.data() + static_cast<std::size_t>(y) * canvas.top->pixelWidth;
     std::fill(row + left, row + right, colour);
@@ -61,7 +63,7 @@ void DrawCaptionText(Window& window, const RECT& band) {
   if (window.text.empty()) return;
   Window* top = TopLevelOf(&window);
   const RECT visible = VisibleRectInTopLevel(window, false);
-  gdi::PixelTarget target{top->pixels.data(), top->pixelWidth, top->pixelWidth, top->pixelHeight};
+  gdi::PixelTarget target{top->pixels.data(), top->pixelWidth, top->pixelWidth, top->pixelHeight, &top->changed};
   RECT clip{};
   IntersectRect(&clip, &visible, &band);
   const HDC dc = gdi::CreateTargetDC(target, 0, 0, gdi::ClipBox{clip.left, clip.top, clip.right, clip.bottom},
@@ -123,7 +125,7 @@ void DrawNonClient(Window& window) {
     DrawCaptionText(window, RECT{static_cast<std::int16_t>(textLeft), static_cast<std::int16_t>(captionTop),
                                  static_cast<std::int16_t>(right), static_cast<std::int16_t>(captionTop + captionHeight)});
   }
-  MarkDirty(window);
+  MarkDrawn(window);
 }
 
 LRESULT NonClientHitTest(const Window& window, POINT point) {

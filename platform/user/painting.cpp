@@ -3,7 +3,8 @@
 // children along, and they are painted after it.  A device context draws
 // straight into the top-level window's backing buffer, clipped to the window
 // and every parent, and releasing it marks the native window for the next
-// present.
+// present; what the drawing wrote is noted in the top-level window's
+// changed area as it happens.
 #include <algorithm>
 
 #include "platform/gdi/device_context.h"
@@ -38,7 +39,7 @@ HDC MakeDC(Window& window, bool wholeWindow, const RECT* clip) {
   if (top == nullptr) return 0;
   EnsureBackingBuffer(*top);
   gdi::PixelTarget target{top->pixels.empty() ? nullptr : top->pixels.data(), top->pixelWidth, top->pixelWidth,
-                          top->pixelHeight};
+                          top->pixelHeight, &top->changed};
   const RECT area = wholeWindow ? ScreenRectOf(window) : ClientScreenRectOf(window);
   const int originX = area.left - top->rect.left;
   const int originY = area.top - top->rect.top;
@@ -85,6 +86,13 @@ void InvalidateFrame(Window& window) {
 }
 
 void MarkDirty(Window& window) {
+  if (Window* root = NativeRootOf(&window)) {
+    root->dirty = true;
+    root->changed.AddEverything();
+  }
+}
+
+void MarkDrawn(Window& window) {
   if (Window* root = NativeRootOf(&window)) root->dirty = true;
 }
 
@@ -104,6 +112,8 @@ void EnsureBackingBuffer(Window& topLevel) {
   topLevel.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   topLevel.pixelWidth = width;
   topLevel.pixelHeight = height;
+  topLevel.changed.AddEverything();
+  gdi::NoteBufferWrite();
 }
 
 }  // namespace platform::user
@@ -157,7 +167,7 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase) {
     HDC dc = MakeDC(*record, false, &record->update);
     SendMessage(window, WM_ERASEBKGND, dc, 0);
     platform::gdi::ReleaseTargetDC(dc);
-    if ((record = LookupWindow(window)) != nullptr) MarkDirty(*record);
+    if ((record = LookupWindow(window)) != nullptr) MarkDrawn(*record);
   }
   return TRUE;
 }
@@ -185,7 +195,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
 
 void EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (paint != nullptr && paint->hdc != 0) platform::gdi::ReleaseTargetDC(paint->hdc);
-  if (Window* record = LookupWindow(window)) MarkDirty(*record);
+  if (Window* record = LookupWindow(window)) MarkDrawn(*record);
 }
 
 HDC GetDC(HWND window) {
@@ -203,6 +213,6 @@ HDC GetWindowDC(HWND window) {
 std::int16_t ReleaseDC(HWND window, HDC dc) {
   if (dc == 0) return 0;
   platform::gdi::ReleaseTargetDC(dc);
-  if (Window* record = LookupWindow(window)) MarkDirty(*record);
+  if (Window* record = LookupWindow(window)) MarkDrawn(*record);
   return 1;
 }

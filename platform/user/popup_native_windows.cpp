@@ -41,7 +41,7 @@ void SyncPopupNativeWindow(Window& popup) {
   if (!NeedsNativeWindowOfItsOwn(popup, root)) {
     if (popup.native == 0) return;
     DropNativeWindow(popup);
-    if (root != nullptr) root->dirty = true;  // the popup is laid over its owner's window again
+    if (root != nullptr) MarkDirty(*root);  // the popup is laid over its owner's window again
     return;
   }
   const ScreenRect bounds = NativeContentBounds(popup);
@@ -52,13 +52,14 @@ void SyncPopupNativeWindow(Window& popup) {
     desc.owner = root->native;
     popup.native = CurrentBackend().CreateNativeWindow(desc);
     popup.nativeBounds = bounds;
-    root->dirty = true;  // its frame no longer holds the popup
+    MarkDirty(*root);  // its frame no longer holds the popup
   } else if (bounds != popup.nativeBounds) {
     // One that only follows what the desktop did is already there.
     CurrentBackend().MoveNativeWindow(popup.native, bounds);
     popup.nativeBounds = bounds;
   }
   popup.dirty = true;
+  popup.changed.AddEverything();
 }
 
 void SyncPopupsOwnedBy(const Window& owner) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/changed_area.h"
 #include "platform/user/user.h"
 
 namespace platform::user {
@@ -56,6 +57,9 @@ struct Window {
   ScreenRect nativeBounds;  // where its native window's content area is, as asked or as the desktop put it
   std::vector<std::uint32_t> composed;  // the frame with popups laid over, reused
   bool dirty = false;                   // the native window shows stale pixels
+  // What was written into `pixels` since the native window showing it was
+  // last presented, in buffer pixels.
+  gdi::ChangedArea changed;
 
   HMENU systemMenu = 0;
   // Free for the dialog manager (its per-dialog state); the window manager
@@ -109,7 +113,10 @@ RECT VisibleRectInTopLevel(const Window& window, bool clientOnly);
 
 void InvalidateWindowTree(Window& window, const RECT* clientRect, bool erase);
 void InvalidateFrame(Window& window);
-void MarkDirty(Window& window);  // its native window must be presented again
+void MarkDirty(Window& window);  // its native window must be presented again, all of it
+// Its native window must be presented again: a device context on it was
+// released, and drawing noted what it wrote.
+void MarkDrawn(Window& window);
 void EnsureBackingBuffer(Window& topLevel);
 void DrawNonClient(Window& window);
 LRESULT NonClientHitTest(const Window& window, POINT screenPoint);

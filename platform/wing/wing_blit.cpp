@@ -1,48 +1,22 @@
 // WinGBitBlt: the copy of an 8-bit surface into a window, each index shown
 // as the current system palette's colour, as a palette device's colour
 // table would show it.  The surface's own colour table plays no part.  The
-// copy is the hot path of every frame: one table built per call, then a
-// straight loop of lookups per row.
+// copy is the hot path of every frame: one table built per call, then only
+// the pixels whose index changed since the last copy are converted (see
+// shown_indices.cpp), and only those are noted for the next present.
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/palette_device.h"
+#include "platform/gdi/pixel_target.h"
+#include "platform/wing/shown_indices.h"
 #include "platform/wing/wing.h"
 
-namespace {
-
-// The 8-byte load below takes the first pixel from the low byte.
-static_assert(std::endian::native == std::endian::little);
-
-// Eight lookups a pass from one 8-byte load.  The loop is kept scalar: as a
-// vector loop the compiler would assemble each lookup lane by lane, which is
-// slower than plain loads and stores.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("no-tree-vectorize")))
-#endif
-void ShowRow(std::uint32_t* destination, const std::uint8_t* source, int count, const std::uint32_t* lut) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, source + i, sizeof eight);
-    destination[i] = lut[eight & 0xFF];
-    destination[i + 1] = lut[(eight >> 8) & 0xFF];
-    destination[i + 2] = lut[(eight >> 16) & 0xFF];
-    destination[i + 3] = lut[(eight >> 24) & 0xFF];
-    destination[i + 4] = lut[(eight >> 32) & 0xFF];
-    destination[i + 5] = lut[(eight >> 40) & 0xFF];
-    destination[i + 6] = lut[(eight >> 48) & 0xFF];
-    destination[i + 7] = lut[eight >> 56];
-  }
-  for (; i < count; ++i) destination[i] = lut[source[i]];
-}
-
-}  // namespace
 
 BOOL WinGBitBlt(HDC destination, std::int16_t xDest, std::int16_t yDest, std::int16_t width, std::int16_t height,
                 HDC source, std::int16_t xSource, std::int16_t ySource) {
+  const std::uint64_t writesBefore = platform::gdi::BufferWriteCount();
   platform::gdi::Canvas to, from;
   if (!platform::gdi::CanvasOf(destination, to) || !platform::gdi::CanvasOf(source, from) || !from.indexed) {
     return FALSE;
@@ -70,14 +44,21 @@ BOOL WinGBitBlt(HDC destination, std::int16_t xDest, std::int16_t yDest, std::in
   }
   // Frame row sy + r lives at memory row sy + r of a top-down surface and at
   // rows - 1 - (sy + r) of a bottom-up one.
-  std::ptrdiff_t firstRow = from.topDown ? sy : from.rows - 1 - sy;
-  std::ptrdiff_t step = from.topDown ? from.stride : -static_cast<std::ptrdiff_t>(from.stride);
-  const std::uint8_t* sourceRow = from.bits + firstRow * from.stride + sx;
-  std::uint32_t* destinationRow = to.rgb + static_cast<std::ptrdiff_t>(dy) * to.pitch + dx;
-  for (int r = 0; r < h; ++r) {
-    ShowRow(destinationRow, sourceRow, w, lut);
-    sourceRow += step;
-    destinationRow += to.pitch;
-  }
+  const std::ptrdiff_t firstRow = from.topDown ? sy : from.rows - 1 - sy;
+  platform::wing::IndexCopy copy;
+  copy.firstSourceRow = from.bits + firstRow * from.stride + sx;
+  copy.sourceStep = from.topDown ? from.stride : -static_cast<std::ptrdiff_t>(from.stride);
+  copy.firstDestinationRow = to.rgb + static_cast<std::ptrdiff_t>(dy) * to.pitch + dx;
+  copy.pitch = to.pitch;
+  copy.x = dx;
+  copy.y = dy;
+  copy.width = w;
+  copy.height = h;
+  copy.colours = lut;
+  copy.changed = to.changed;
+  auto* surface = static_cast<platform::gdi::DibBitmap*>(
+      platform::gdi::PayloadOf(platform::gdi::LookupDC(source)->bitmap, platform::gdi::ObjectKind::Bitmap));
+  if (surface == nullptr) return FALSE;
+  platform::wing::ShowIndices(copy, writesBefore, surface->shown);
   return TRUE;
 }

@@ -69,6 +69,13 @@ HBITMAP WinGCreateBitmap(HDC dc, const BITMAPINFO* info, void** bits) {
     delete bitmap;
     return 0;
   }
+  // Room to remember what the surface shows, made now rather than on a tick.
+  try {
+    platform::gdi::ReserveShownFrame(bitmap->shown, bitmap->width, bitmap->rows);
+  } catch (const std::bad_alloc&) {
+    delete bitmap;
+    return 0;
+  }
   auto address = reinterpret_cast<std::uintptr_t>(bitmap->storage.get());
   bitmap->bits = bitmap->storage.get() + ((64 - (address & 63)) & 63);
   DWORD colourCount = header.biClrUsed == 0 ? 256 : header.biClrUsed;

@@ -84,6 +84,38 @@ void HeadlessBackend::Present(NativeWindowId window, const std::uint32_t* pixels
   ++native.framesPresented;
 }
 
+void HeadlessBackend::PresentChanged(NativeWindowId window, const std::uint32_t* pixels, int width, int height,
+                                     int pitch, const ScreenRect* changed, int count) {
+  auto found = windows_.find(window);
+  if (found == windows_.end() || pixels == nullptr || width <= 0 || height <= 0) return;
+  Native& native = found->second;
+  if (native.frameWidth != width || native.frameHeight != height) {
+    Present(window, pixels, width, height, pitch);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const int left = std::max(0, changed[i].x);
+    const int top = std::max(0, changed[i].y);
+    const int right = std::min(width, changed[i].x + changed[i].width);
+    const int bottom = std::min(height, changed[i].y + changed[i].height);
+    for (int row = top; row < bottom; ++row) {
+      std::copy(pixels + static_cast<std::size_t>(row) * pitch + left, pixels + static_cast<std::size_t>(row) * pitch + right,
+                native.frame.begin() + static_cast<std::ptrdiff_t>(row) * width + left);
+    }
+    if (left < right && top < bottom) partialPixels_ += static_cast<std::uint64_t>(right - left) * (bottom - top);
+  }
+  ++native.framesPresented;
+  ++partialPresents_;
+  if (!checkPartial_) return;
+  for (int row = 0; row < height; ++row) {
+    if (!std::equal(pixels + static_cast<std::size_t>(row) * pitch, pixels + static_cast<std::size_t>(row) * pitch + width,
+                    native.frame.begin() + static_cast<std::ptrdiff_t>(row) * width)) {
+      ++presentMismatches_;
+      return;
+    }
+  }
+}
+
 // Where a wait from now ends: at the next scripted event, at the deadline, at
 // the time limit, or never.
 std::uint64_t HeadlessBackend::NextMoment(std::uint64_t deadlineMs) const {

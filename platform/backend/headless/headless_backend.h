@@ -17,6 +17,10 @@
 //     window, termination, a new screen size), with
 //     conveniences that type a text as key-down, character and key-up;
 //   - a cursor that follows scripted moves and warps, kept on the screen;
+//   - presents of only what changed: a window keeps its last frame and
+//     copies in only the changed boxes, so a box left out shows as stale
+//     pixels; on request every such present is also checked against the
+//     whole frame it came with, and mismatches are counted;
 //   - counters for tests: frames presented per window, grab, cursor shown;
 //   - a clock observer, told each time the clock moves on, for recording.
 //
@@ -61,6 +65,8 @@ class HeadlessBackend final : public Backend {
   void SetNativeWindowTitle(NativeWindowId window, const std::string& title) override;
   void DestroyNativeWindow(NativeWindowId window) override;
   void Present(NativeWindowId window, const std::uint32_t* pixels, int width, int height, int pitch) override;
+  void PresentChanged(NativeWindowId window, const std::uint32_t* pixels, int width, int height, int pitch,
+                      const ScreenRect* changed, int count) override;
   bool WaitEvent(InputEvent& event, std::uint64_t deadlineMs) override;
   std::uint64_t NowMs() override { return now_; }
   void CursorPos(int& x, int& y) override;
@@ -114,6 +120,14 @@ class HeadlessBackend final : public Backend {
   std::vector<NativeWindowId> NativeWindows() const;
   const NativeWindowDesc* Describe(NativeWindowId window) const;  // null when gone
   int FramesPresented(NativeWindowId window) const;
+  // Presents of only what changed, and their boxes' area in pixels.
+  int PartialPresents() const { return partialPresents_; }
+  std::uint64_t PartialPixels() const { return partialPixels_; }
+  // Compares the frame each partial present leaves in its window with the
+  // whole frame it was given; PresentMismatches counts the presents after
+  // which they differed.
+  void CheckPartialPresents(bool check) { checkPartial_ = check; }
+  int PresentMismatches() const { return presentMismatches_; }
   NativeWindowId GrabbedWindow() const { return grabbed_; }
   bool CursorVisible() const { return cursorVisible_; }
 
@@ -142,6 +156,10 @@ class HeadlessBackend final : public Backend {
   bool cursorVisible_ = true;
   bool exhausted_ = false;
   bool timeLimitReached_ = false;
+  bool checkPartial_ = false;
+  int partialPresents_ = 0;
+  std::uint64_t partialPixels_ = 0;
+  int presentMismatches_ = 0;
   std::string clipboard_;
   ClockObserver clockObserver_;
 };
