@@ -2,6 +2,7 @@
 // the saver's one command-line text, the resources, the backend, whether
 // another instance runs, and WinMain, whose result is the exit code.
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/user/messages.h"
 #include "resources/program_resources.h"
 #include "settings/settings_store.h"
+#include "shell/run_modes.h"
 #include "shell/win_main.h"
 
 namespace {
@@ -87,10 +89,18 @@ int main(int argc, char** argv) {
   // daemon runs one per screen and one more in its preview, and a saver
   // started by the user must not be turned away because of them.
   const bool drawsForDaemon = options.target.kind != HackTarget::Kind::None;
+  // A headless screen is nobody else's either.
   std::optional<InstanceLock> lock;
-  if (!drawsForDaemon) lock.emplace();
+  if (!drawsForDaemon && !backendOptions.headless) {
+    const std::string display = DisplayKeyFromEnvironment();
+    lock.emplace(display, display.empty() ? "" : InstanceLockDirectory(std::getenv("XDG_RUNTIME_DIR")));
+  }
   const HINSTANCE previous = lock && lock->OtherInstanceRuns() ? kOtherInstance : 0;
   const std::string commandLine = drawsForDaemon ? kSaverSwitch : options.commandLine;
+  // The saver then ends at once, as it always did; now it says why.
+  if (previous != 0 && ChooseRunMode(commandLine.c_str()) == RunMode::Saver) {
+    std::fputs("gourdlight: another instance already runs on this display; this one ends\n", stderr);
+  }
   const std::int16_t exitCode = WinMain(platform::kProgramInstance, previous, commandLine.c_str(), SW_SHOWNORMAL);
   // A signal ends any mode with its own code, so that a terminated
   // configuration dialog is never reported as one that ran to its end; a

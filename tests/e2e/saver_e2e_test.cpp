@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +147,8 @@ TEST_F(SaverOnDisplay, ButtonPressEndsTheUnprotectedSaver) {
   ExpectExitWithZero();
 }
 
+constexpr char kAnotherInstanceLine[] = "gourdlight: another instance already runs on this display; this one ends\n";
+
 TEST_F(SaverOnDisplay, SaverWhileAnotherInstanceRunsEndsAtOnceWithZero) {
   // The configuration dialog counts as a running instance too.
   auto configuring = StartProgram({"/c"});
@@ -156,7 +159,18 @@ TEST_F(SaverOnDisplay, SaverWhileAnotherInstanceRunsEndsAtOnceWithZero) {
   int code = -1;
   ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code));
   EXPECT_EQ(code, 0) << saver->Errors();
+  EXPECT_EQ(saver->Errors(), kAnotherInstanceLine);
   EXPECT_TRUE(configuring->Running());
+  // Another profile on the same display is the same display.
+  const std::string otherHome = MakeTempDirectory();
+  std::unique_ptr<Process> otherProfile = Process::Start({GOURDLIGHT_BINARY, "/s"}, {"GOURDLIGHT_HOME=" + otherHome},
+                                                         *display_);
+  ASSERT_TRUE(otherProfile);
+  ASSERT_TRUE(otherProfile->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 0) << otherProfile->Errors();
+  EXPECT_EQ(otherProfile->Errors(), kAnotherInstanceLine);
+  std::error_code ignored;
+  std::filesystem::remove_all(otherHome, ignored);
   configuring.reset();
 
   // A crashed (killed) instance leaves nothing behind that blocks the next.
@@ -165,6 +179,7 @@ TEST_F(SaverOnDisplay, SaverWhileAnotherInstanceRunsEndsAtOnceWithZero) {
   ASSERT_TRUE(second);
   ASSERT_TRUE(second->WaitForExit(kTimeoutMs, &code));
   EXPECT_EQ(code, 0) << second->Errors();
+  EXPECT_EQ(second->Errors(), kAnotherInstanceLine);
   EXPECT_TRUE(saver_->Running());
   EXPECT_EQ(WaitForWindowOf(*display_, second->Pid(), 0), "");
   ASSERT_TRUE(SendKeys(*display_, window_, {"a"}));
