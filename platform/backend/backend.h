@@ -45,6 +45,8 @@ struct InputEvent {
     MouseMove,    // x, y
     CloseRequest, // the desktop asked to close `window` (close button, shortcut)
     Moved,        // the desktop placed or moved `window`: its content area's corner is now x, y
+    FocusGained,  // the desktop gave `window` the keyboard focus
+    FocusLost,    // the desktop took the keyboard focus from `window`
     Terminate,    // the process must end (signal, display lost): exitCode
     ScreenResized,  // the screen has a new size, x by y (a saver daemon's window was resized)
   };

@@ -3,7 +3,11 @@
 // both sides and WM_ACTIVATEAPP to every top-level window when the program
 // as a whole gains or loses activation.  What a window answers to
 // WM_NCACTIVATE only decides how its caption looks; it never stops the
-// change, so a window cannot trap activation.
+// change, so a window cannot trap activation.  The desktop giving the
+// keyboard focus to another program's window is the program losing
+// activation as a whole, with those messages in that order; the focus coming
+// back reactivates the window that had it.
+#include "platform/user/message_queue.h"
 #include "platform/user/window_manager.h"
 
 namespace platform::user {
@@ -14,6 +18,9 @@ struct ActivationState {
   HWND focus = 0;
   HWND capture = 0;
   bool programActive = false;
+  // What was active and focused when the desktop took the focus away.
+  HWND activeBeforeDesktop = 0;
+  HWND focusBeforeDesktop = 0;
 };
 
 ActivationState& State() {
@@ -46,6 +53,28 @@ Window* Successor(const Window& going) {
   for (HWND handle : TopLevelWindows()) {
     Window* window = LookupWindow(handle);
     if (canTakeOver(window) && window->owner != going.handle) return window;
+  }
+  return nullptr;
+}
+
+NativeWindowId NativeWindowShowing(Window* window) {
+  const Window* root = NativeRootOf(window);
+  return root != nullptr ? root->native : 0;
+}
+
+bool CanBeActive(const Window* window) {
+  return window != nullptr && !window->destroying && (window->style & WS_VISIBLE) && !(window->style & WS_DISABLED);
+}
+
+// The window to activate when the desktop focuses `native`: the one that
+// was active before, when it is shown there, else the topmost window shown
+// there that can be active (a modal popup over its disabled owner).
+Window* WindowToReactivate(NativeWindowId native) {
+  Window* before = LookupWindow(State().activeBeforeDesktop);
+  if (CanBeActive(before) && NativeWindowShowing(before) == native) return before;
+  for (HWND handle : TopLevelWindows()) {
+    Window* window = LookupWindow(handle);
+    if (CanBeActive(window) && NativeWindowShowing(window) == native) return window;
   }
   return nullptr;
 }
@@ -83,6 +112,40 @@ void ActivateWindow(Window* window, WPARAM how) {
   if (state.active != next || !IsAlive(next)) return;
   SendMessage(next, WM_NCACTIVATE, TRUE, 0);
   SendMessage(next, WM_ACTIVATE, how, MAKELPARAM(previous, 0));
+}
+
+void FollowNativeFocus(const InputEvent& event) {
+  ActivationState& state = State();
+  if (event.window == 0) return;
+  if (event.kind == InputEvent::Kind::FocusLost) {
+    // Focus that leaves a native window the active window is not shown in
+    // changes nothing here.
+    Window* active = LookupWindow(state.active);
+    if (active == nullptr || NativeWindowShowing(active) != event.window) return;
+    state.activeBeforeDesktop = state.active;
+    state.focusBeforeDesktop = state.focus;
+    // The pointer may have moved where the program could not see it (over
+    // the other program's window, under its grab): what the windows learn
+    // on losing activation is where it really is.
+    if (HasBackend()) {
+      int x = 0;
+      int y = 0;
+      CurrentBackend().CursorPos(x, y);
+      NoteCursorPosition(x, y);
+    }
+    ActivateWindow(nullptr, WA_INACTIVE);
+    return;
+  }
+  Window* next = WindowToReactivate(event.window);
+  if (next == nullptr || next->handle == state.active) return;
+  const HWND focusBefore = state.focusBeforeDesktop;
+  ActivateWindow(next, WA_ACTIVE);
+  // WM_ACTIVATE normally puts the focus back; a window whose procedure does
+  // not gets the control it had.
+  if (state.active == next->handle && state.focus == 0 && IsAlive(focusBefore) &&
+      IsInside(focusBefore, next->handle)) {
+    SetFocus(focusBefore);
+  }
 }
 
 void OnWindowGoing(Window& window) {

@@ -141,6 +141,8 @@ void QueueInputEvent(const InputEvent& event) {
     case InputEvent::Kind::MouseMove: QueueMouse(event, WM_MOUSEMOVE); break;
     case InputEvent::Kind::CloseRequest: QueueCloseRequest(event); break;
     case InputEvent::Kind::Moved: FollowNativeWindowMove(event); break;
+    case InputEvent::Kind::FocusGained:
+    case InputEvent::Kind::FocusLost: FollowNativeFocus(event); break;
     case InputEvent::Kind::Terminate: PostQuitMessage(static_cast<std::int16_t>(event.exitCode)); break;
     case InputEvent::Kind::ScreenResized: FollowScreenSize(event.x, event.y); break;
   }

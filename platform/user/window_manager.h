@@ -173,6 +173,10 @@ void DestroySystemMenuOf(Window& window);
 // ---- Activation ----------------------------------------------------------------------
 
 void ActivateWindow(Window* window, WPARAM how);  // null: the program loses activation
+// The desktop moved the keyboard focus to or from a native window: the
+// program loses activation as a whole, or gets it back with the window that
+// had it and that window's focus.
+void FollowNativeFocus(const InputEvent& event);
 void OnWindowGoing(Window& window);  // hidden or destroyed: fix active, focus, capture
 
 // ---- Classes ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "program_on_display.h"
+#include "second_client.h"
 #include "xvfb_harness.h"
 #include "tests/support/picture_path.h"
 
@@ -158,6 +159,28 @@ TEST_F(ConfigureOnDisplay, OkWritesTheNineKeysAfterTheOtherLinesUntouched) {
       "Witch Frequency=1000",     "PWProtected=1",
   };
   EXPECT_EQ(added, expected) << after;
+}
+
+// Another program takes the focus, and the desktop gives it back: what is
+// typed then reaches the control that had the focus.
+TEST_F(ConfigureOnDisplay, TypingAfterAnotherProgramHadTheFocusReachesTheDialog) {
+  std::string why;
+  auto other = SecondClient::Connect(*display_, &why);
+  if (!other) GTEST_SKIP() << why;
+  WriteFile(iniPath_, kPrefilled);
+  auto program = StartProgram({"/c"});
+  ASSERT_TRUE(program);
+  const std::string window = WaitForDialog(*program);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(other->TakeFocus());
+  // SendKeys gives the focus back to the dialog's window first.
+  ASSERT_TRUE(SendKeys(*display_, window, {"ctrl+a", "BackSpace"}));
+  ASSERT_TRUE(TypeText(*display_, window, "75"));
+  ASSERT_TRUE(SendKeys(*display_, window, {"Return"}));
+  int code = -1;
+  ASSERT_TRUE(program->WaitForExit(kTimeoutMs, &code)) << program->Errors();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(ValueOf(ReadFile(iniPath_), "ScreenSaver.Gourdlight", "Refresh Speed"), "75");
 }
 
 TEST_F(ConfigureOnDisplay, PasswordSetInTheDialogUnlocksTheSaver) {

@@ -346,6 +346,23 @@ TEST_F(SaverOnDisplay, FocusTakenByAnotherProgramLeavesTheGrabWhole) {
   ExpectExitWithZero();
 }
 
+// Another program that takes the focus is a loss of activation, on which
+// the saver runs its movement test: the pointer moved where the saver could
+// not see it ends it.
+TEST_F(SaverOnDisplay, FocusTakenByAnotherProgramAppliesTheMovementTest) {
+  std::string why;
+  auto other = SecondClient::Connect(*display_, &why);
+  if (!other) GTEST_SKIP() << why;
+  ASSERT_TRUE(MoveMouse(*display_, 200, 200));
+  StartAndWaitForFigures();
+  // The first movement sets the anchor; one pixel is no movement.
+  ASSERT_TRUE(MoveMouse(*display_, 201, 200));
+  ASSERT_TRUE(other->MovePointerUnseen(600, 500));
+  EXPECT_TRUE(saver_->Running()) << "a movement reached the saver through the other program's grab";
+  ASSERT_TRUE(other->TakeFocus());
+  ExpectExitWithZero();
+}
+
 TEST_F(SaverOnDisplay, UnprotectedSaverLeavesTheKeyboardFree) {
   StartAndWaitForFigures();
   bool keyboard = false;

@@ -32,6 +32,8 @@ const char* KindName(InputEvent::Kind kind) {
     case InputEvent::Kind::MouseMove: return "MouseMove";
     case InputEvent::Kind::CloseRequest: return "CloseRequest";
     case InputEvent::Kind::Moved: return "Moved";
+    case InputEvent::Kind::FocusGained: return "FocusGained";
+    case InputEvent::Kind::FocusLost: return "FocusLost";
     case InputEvent::Kind::Terminate: return "Terminate";
     case InputEvent::Kind::ScreenResized: return "ScreenResized";
   }

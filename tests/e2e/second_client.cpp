@@ -86,6 +86,18 @@ bool SecondClient::TakeFocus() {
   return focus == ownWindow_;
 }
 
+bool SecondClient::MovePointerUnseen(int x, int y) {
+  Display* d = Connection(display_);
+  const Window root = DefaultRootWindow(d);
+  if (XGrabPointer(d, root, False, PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) !=
+      GrabSuccess) {
+    return false;
+  }
+  XWarpPointer(d, None, root, 0, 0, 0, 0, x, y);
+  XSync(d, False);
+  return true;
+}
+
 void SecondClient::TryToGrab(int forMs, GrabTries* result) {
   *result = GrabTries{};
   Display* x = Connection(display_);

@@ -32,6 +32,9 @@ class SecondClient {
   // Moves the input focus to a window of its own, as a program that pops
   // up or a window manager would.
   bool TakeFocus();
+  // Grabs the pointer and moves it to (x, y): while the grab is held, no
+  // other program sees the pointer move.  The grab ends with the client.
+  bool MovePointerUnseen(int x, int y);
   // For `forMs` keeps trying to grab the keyboard and the pointer, letting
   // go at once of what it got.
   void TryToGrab(int forMs, GrabTries* result);

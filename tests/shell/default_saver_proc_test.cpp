@@ -119,6 +119,36 @@ TEST_F(SaverTest, LossOfActivationFarFromTheAnchorEndsTheSaver) {
   EXPECT_EQ(QuitCode(), 0);
 }
 
+// The desktop giving the focus to another program's window is a loss of
+// activation like any other: the movement test decides.
+class DesktopFocusSaverTest : public SaverTest {
+ protected:
+  // Starts the saver, sets the anchor at (500, 400), puts the cursor at
+  // `cursorX` unseen, and lets the desktop take the focus.
+  void TakeFocusWithCursorAt(int cursorX) {
+    StartSaver();
+    const std::vector<platform::NativeWindowId> natives = Headless().NativeWindows();
+    ASSERT_EQ(natives.size(), 1u);
+    Headless().MoveMouse(500, 400, 10);
+    PumpMessagesFor(50);
+    SetCursorPos(static_cast<std::int16_t>(cursorX), 400);
+    Headless().FocusByDesktop(natives.front(), false);
+    PumpMessagesFor(50);
+  }
+};
+
+TEST_F(DesktopFocusSaverTest, FocusTakenNearTheAnchorKeepsTheSaver) {
+  TakeFocusWithCursorAt(502);
+  EXPECT_TRUE(SaverAlive());
+  EXPECT_FALSE(QuitReceived());
+}
+
+TEST_F(DesktopFocusSaverTest, FocusTakenFarFromTheAnchorEndsTheSaver) {
+  TakeFocusWithCursorAt(600);
+  EXPECT_TRUE(QuitReceived());
+  EXPECT_EQ(QuitCode(), 0);
+}
+
 // ---- Keys and buttons -------------------------------------------------------------
 
 struct TriggerCase {

@@ -274,6 +274,12 @@ void HeadlessBackend::MoveByDesktop(NativeWindowId window, int x, int y, std::ui
   Schedule(At(afterMs), event);
 }
 
+void HeadlessBackend::FocusByDesktop(NativeWindowId window, bool gained, std::uint64_t afterMs) {
+  InputEvent event = Event(gained ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost);
+  event.window = window;
+  Schedule(At(afterMs), event);
+}
+
 void HeadlessBackend::RequestTerminate(int exitCode, std::uint64_t afterMs) {
   InputEvent event = Event(InputEvent::Kind::Terminate);
   event.exitCode = exitCode;

@@ -14,7 +14,7 @@
 //     takes milliseconds; AdvanceClock moves it as a slow frame would;
 //   - an input script: events at virtual times (keys with Alt, Shift and
 //     Ctrl, characters, buttons, moves, close requests, the desktop moving a
-//     window, termination, a new screen size), with
+//     window or its focus, termination, a new screen size), with
 //     conveniences that type a text as key-down, character and key-up;
 //   - a cursor that follows scripted moves and warps, kept on the screen;
 //   - presents of only what changed: a window keeps its last frame and
@@ -93,6 +93,9 @@ class HeadlessBackend final : public Backend {
   // The desktop moves a decorated window's content area to (x, y), as a
   // window manager's placement or a drag does.
   void MoveByDesktop(NativeWindowId window, int x, int y, std::uint64_t afterMs = 0);
+  // The desktop gives a window the keyboard focus, or takes it away to a
+  // window of another program.
+  void FocusByDesktop(NativeWindowId window, bool gained, std::uint64_t afterMs = 0);
   void RequestTerminate(int exitCode, std::uint64_t afterMs = 0);
   // The screen takes a new size, as a saver daemon's window does when it is
   // resized.

@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_display_loss.h"
+#include "platform/backend/sdl/sdl_pointer.h"
 #include "platform/backend/sdl/sdl_raw_keys.h"
 #include "platform/backend/sdl/sdl_signals.h"
 
@@ -129,7 +130,7 @@ int SdlBackend::FromDesktop(int offset) const {
 void SdlBackend::CursorPos(int& x, int& y) {
   int desktopX = 0;
   int desktopY = 0;
-  SDL_GetGlobalMouseState(&desktopX, &desktopY);
+  DesktopPointer(windows_.empty() ? nullptr : windows_.front().window, desktopX, desktopY);
   x = FromDesktopX(desktopX);
   y = FromDesktopY(desktopY);
 }

@@ -250,7 +250,16 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
         pending_.Push(moved);
       }
       break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      InputEvent focus;
+      focus.kind = event.event == SDL_WINDOWEVENT_FOCUS_GAINED ? InputEvent::Kind::FocusGained
+                                                               : InputEvent::Kind::FocusLost;
+      focus.window = window->id;
+      pending_.Push(focus);
+      if (event.event == SDL_WINDOWEVENT_FOCUS_LOST && grab_.Window() == window->window) grab_.OnFocusLost(NowMs());
+      break;
+    }
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
       if (grab_.Window() == window->window) grab_.OnFocusLost(NowMs());
