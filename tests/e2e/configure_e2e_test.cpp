@@ -283,15 +283,11 @@ TEST_F(ConfigureOnDisplay, OkWithTheLockKeptByAnotherUserTellsWhyAndEnds) {
   ASSERT_TRUE(program);
   const std::string window = WaitForDialog(*program);
   ASSERT_FALSE(window.empty());
-  // The message box carries the hand icon: red shows where there was none.
+  // The message box carries the hand icon: its pure red shows where there was none.
   const auto redPixels = [&] {
     Image shot;
     if (!Shot("locked", &shot)) return -1;
-    int red = 0;
-    for (std::uint32_t p : shot.pixels) {
-      red += ((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60 ? 1 : 0;
-    }
-    return red;
+    return shot.CountOf(0xFF0000, 0, 0, shot.width, shot.height);
   };
   const int redBefore = redPixels();
   ASSERT_GE(redBefore, 0);

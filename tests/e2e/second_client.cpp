@@ -37,14 +37,13 @@ std::unique_ptr<SecondClient> SecondClient::Connect(const XDisplay& display, std
     return nullptr;
   }
   Display* x = XOpenDisplay(display.Name().c_str());
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (x == nullptr || !XQueryExtension(x, "XTEST", &major, &event, &error)) {
+  int opcode = 0, event = 0, error = 0;
+  if (x == nullptr || !XQueryExtension(x, "XTEST", &opcode, &event, &error)) {
     *whyNot = x == nullptr ? "cannot open " + display.Name() : "the X server has no XTEST extension";
     if (x != nullptr) XCloseDisplay(x);
     dlclose(xtest);
     return nullptr;
   }
-  (void)minor;
   std::unique_ptr<SecondClient> client(new SecondClient());
   client->display_ = x;
   client->xtest_ = xtest;
