@@ -283,6 +283,24 @@ TEST_F(HackModeOnDisplay, AWrongWindowIdIsOneLineAndExitCodeTwo) {
   EXPECT_EQ(program_->Errors(), "gourdlight: no window 0x7ffffff0 on this display\n");
 }
 
+// A daemon's program is no instance in the old sense: the saver the user
+// starts meanwhile runs, instead of ending at once as beside another saver.
+TEST_F(HackModeOnDisplay, TheUsersSaverStillStartsWhileADaemonsProgramRuns) {
+  MakeHost(100, 100, 200, 150);
+  program_ = StartProgram({"--window-id", host_->Id()});
+  ASSERT_TRUE(program_);
+  Image shot;
+  ASSERT_TRUE(WaitForFigures(area_, 100, &shot)) << "stderr: " << program_->Errors();
+  std::unique_ptr<Process> saver = StartProgram({"/s"});
+  ASSERT_TRUE(saver);
+  EXPECT_FALSE(WaitForWindowOf(*display_, saver->Pid(), kTimeoutMs).empty()) << "stderr: " << saver->Errors();
+  EXPECT_TRUE(saver->Running());
+  saver->Signal(SIGTERM);
+  int code = -1;
+  EXPECT_TRUE(saver->WaitForExit(kTimeoutMs, &code));
+  EXPECT_TRUE(program_->Running());
+}
+
 // SIGTERM ends every mode cleanly and then by that signal, so the parent
 // sees a death by signal 15 and not an exit code.
 TEST_F(HackModeOnDisplay, SigtermEndsEveryModeAsASignalDeath) {
