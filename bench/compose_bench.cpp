@@ -436,6 +436,10 @@ void BM_PresentOurs(benchmark::State& state) {
   platform::gdi::PixelTarget target{window.data(), kWidth, kWidth, kHeight};
   HDC dc = platform::gdi::CreateTargetDC(target, 0, 0, platform::gdi::ClipBox{0, 0, kWidth, kHeight}, 0);
   for (auto _ : state) {
+    // As if something else had written into the window: the whole frame is
+    // converted again, as SDL's blit does every time, rather than only what
+    // changed since the last present.
+    platform::gdi::NoteBufferWrite();
     PresentFrame(dc);
     benchmark::DoNotOptimize(window[0]);
   }

@@ -18,6 +18,7 @@ namespace platform::wing {
 
 constexpr int kPieceWidth = 32;
 constexpr int kBandHeight = 16;
+constexpr int kBlockWidth = 8 * kPieceWidth;  // compared whole first
 
 namespace {
 
@@ -103,13 +104,20 @@ void ShowChanges(Shown& shown, const IndexCopy& copy) {
       const std::uint8_t* source = copy.firstSourceRow + r * copy.sourceStep;
       std::uint8_t* old = shown.indices.data() + static_cast<std::size_t>(r) * copy.width;
       std::uint32_t* destination = copy.firstDestinationRow + static_cast<std::ptrdiff_t>(r) * copy.pitch;
-      for (int piece = 0; piece < pieces; ++piece) {
-        const int x = piece * kPieceWidth;
-        const int count = std::min(kPieceWidth, copy.width - x);
-        if (SamePiece(source + x, old + x, count)) continue;
-        ShowRow(destination + x, source + x, count, copy.colours);
-        std::memcpy(old + x, source + x, static_cast<std::size_t>(count));
-        shown.changedPieces[piece] = 1;
+      // Most of a row stands still: the C library compares long stretches
+      // far faster than piece by piece.
+      for (int blockStart = 0; blockStart < copy.width; blockStart += kBlockWidth) {
+        const int blockEnd = std::min(copy.width, blockStart + kBlockWidth);
+        if (std::memcmp(source + blockStart, old + blockStart, static_cast<std::size_t>(blockEnd - blockStart)) == 0) {
+          continue;
+        }
+        for (int x = blockStart; x < blockEnd; x += kPieceWidth) {
+          const int count = std::min(kPieceWidth, blockEnd - x);
+          if (SamePiece(source + x, old + x, count)) continue;
+          ShowRow(destination + x, source + x, count, copy.colours);
+          std::memcpy(old + x, source + x, static_cast<std::size_t>(count));
+          shown.changedPieces[static_cast<std::size_t>(x / kPieceWidth)] = 1;
+        }
       }
     }
     CloseBand(shown, copy, top);

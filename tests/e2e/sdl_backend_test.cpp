@@ -561,5 +561,43 @@ TEST_F(SdlDialogOnDisplay, EscapeAndTheDesktopsCloseCancelIt) {
   }
 }
 
+// Frames presented as only their changed boxes, step after step, look on
+// the screen exactly like the whole frames, at scale 1 and scale 2.
+class PartialPresentsOnDisplay : public SdlBackendOnDisplay, public testing::WithParamInterface<int> {};
+
+TEST_P(PartialPresentsOnDisplay, EachStepShowsTheWholeFrame) {
+  const int scale = GetParam();
+  std::unique_ptr<Process> demo = StartDemo(scale == 1 ? "partial" : "partial-scaled");
+  ASSERT_TRUE(demo);
+  const std::string window = WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs);
+  ASSERT_FALSE(window.empty());
+  const int width = display_->Width() / scale;
+  const int height = display_->Height() / scale;
+  for (int step = 0; step <= 4; ++step) {
+    if (step > 0) {
+      ASSERT_TRUE(SendKeys(*display_, window, {"n"}));
+      const std::string done = "step=" + std::to_string(step) + "\n";
+      ASSERT_TRUE(WaitUntil([&] { return demo->Output().find(done) != std::string::npos; }, kTimeoutMs));
+    }
+    const std::vector<std::uint32_t> expected = PartialDemoFrame(width, height, step);
+    Image shot;
+    ASSERT_TRUE(TakeScreenshot(*display_, home_ + "/partial-" + std::to_string(scale) + "-" + std::to_string(step) + ".png", &shot));
+    int wrong = 0;
+    for (int y = 0; y < height * scale; ++y) {
+      for (int x = 0; x < width * scale; ++x) {
+        wrong += shot.At(x, y) != expected[static_cast<std::size_t>(y / scale) * width + x / scale] ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "step " << step << " at scale " << scale;
+  }
+  ASSERT_TRUE(SendKeys(*display_, window, {"space"}));
+  int code = -1;
+  ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 0) << demo->Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PartialPresentsOnDisplay, testing::Values(1, 2));
+
+
 }  // namespace
 }  // namespace gourdlight::e2e

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -67,6 +68,40 @@ std::vector<std::uint32_t> Bands(int width, int height) {
 
 std::vector<std::uint32_t> Checks(int width, int height) {
   return Picture(width, height, [](int x, int y) { return kDemoChecks[(x + y) % 2]; });
+}
+
+// ---- The partial demo: squares moving over the checkerboard. ----
+
+constexpr int kFigureSize = 24;
+
+platform::ScreenRect FigureBox(int width, int height, int figure, int step) {
+  const int x = (37 * figure + 11 * step * (1 + figure % 3)) % (width - kFigureSize);
+  const int y = (53 * figure + 7 * step * (1 + figure % 2)) % (height - kFigureSize);
+  return platform::ScreenRect{x, y, kFigureSize, kFigureSize};
+}
+
+int RunPartialDemo(platform::Backend& backend, platform::NativeWindowId window, int width, int height) {
+  int step = 0;
+  std::vector<std::uint32_t> frame = PartialDemoFrame(width, height, step);
+  backend.Present(window, frame.data(), width, height, width);
+  std::printf("ready screen=%dx%d\n", backend.ScreenWidth(), backend.ScreenHeight());
+  std::fflush(stdout);
+  for (;;) {
+    InputEvent event;
+    if (!backend.WaitEvent(event, UINT64_MAX)) continue;
+    if (event.kind == InputEvent::Kind::Terminate) return event.exitCode;
+    if (event.kind != InputEvent::Kind::KeyDown) continue;
+    if (event.vk != 'N') return 0;
+    std::vector<platform::ScreenRect> changed;
+    for (int figure = 0; figure < kDemoFigures; ++figure) {
+      changed.push_back(FigureBox(width, height, figure, step));
+      changed.push_back(FigureBox(width, height, figure, step + 1));
+    }
+    frame = PartialDemoFrame(width, height, ++step);
+    backend.PresentChanged(window, frame.data(), width, height, width, changed.data(), static_cast<int>(changed.size()));
+    std::printf("step=%d\n", step);
+    std::fflush(stdout);
+  }
 }
 
 // ---- The dialog: the configuration dialog's template with a procedure
@@ -156,11 +191,23 @@ int RunDialogDemo() {
 
 }  // namespace
 
+std::vector<std::uint32_t> PartialDemoFrame(int width, int height, int step) {
+  std::vector<std::uint32_t> frame = Checks(width, height);
+  for (int figure = 0; figure < kDemoFigures; ++figure) {
+    const platform::ScreenRect box = FigureBox(width, height, figure, step);
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      std::fill_n(frame.begin() + static_cast<std::ptrdiff_t>(y) * width + box.x, box.width,
+                  kDemoBands[figure % 4]);
+    }
+  }
+  return frame;
+}
+
 int RunSdlDemo(const std::string& mode) {
   if (mode == "dialog") return RunDialogDemo();
   const bool windowed = mode == "window";
   platform::SdlBackendOptions options;
-  options.scale = mode == "scaled" ? 2 : 1;
+  options.scale = mode == "scaled" || mode == "partial-scaled" ? 2 : 1;
   std::string error;
   std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(options, &error);
   if (!backend) {
@@ -176,6 +223,10 @@ int RunSdlDemo(const std::string& mode) {
   if (window == 0) return 91;
   const int width = desc.bounds.width;
   const int height = desc.bounds.height;
+  if (mode == "partial" || mode == "partial-scaled") {
+    backend->ShowCursor(false);
+    return RunPartialDemo(*backend, window, width, height);
+  }
   const std::vector<std::uint32_t> frame =
       windowed ? Quarters(width, height) : mode == "scaled" ? Checks(width, height) : Bands(width, height);
   if (!windowed) backend->ShowCursor(false);

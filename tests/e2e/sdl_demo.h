@@ -15,6 +15,10 @@
 //   scaled      as fullscreen at scale 2, showing a checkerboard of single
 //               platform pixels
 //   stuck       as fullscreen, but never waits for an event again
+//   partial     as scaled at scale 1 (and partial-scaled at scale 2): a
+//               checkerboard over which kDemoFigures squares move; the N
+//               key moves them one step and presents only their old and
+//               new boxes, then prints "step=K"; any other key ends it
 //   dialog      the configuration dialog's template through the whole
 //               platform (DialogBox) with a procedure that prints the
 //               rectangles of a few controls in its client area (what the
@@ -46,6 +50,11 @@ inline constexpr std::int16_t kDemoRefreshEdit = 101;
 inline constexpr std::int16_t kDemoProtectedBox = 108;
 inline constexpr std::int16_t kDemoLargeMoon = 1006;
 inline constexpr std::int16_t kDemoLanternBar = 1008;
+
+inline constexpr int kDemoFigures = 12;
+
+// What the partial demo shows after `step` steps (0: its first frame).
+std::vector<std::uint32_t> PartialDemoFrame(int width, int height, int step);
 
 int RunSdlDemo(const std::string& mode);
 

@@ -46,8 +46,8 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // The software renderer draws into the window system's own shared-memory
-  // image, not through an OpenGL texture of its own.
+  // A window's surface is the window system's own shared-memory image, not
+  // an OpenGL texture of SDL's.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // Only the window system the environment names is tried, so that a dead
   // X display does not end in a Wayland library's complaint, nor in one of

@@ -20,9 +20,16 @@ struct SdlWindow {
   NativeWindowId id = 0;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* frame = nullptr;  // the last frame presented, kept for exposes
+  // With no renderer the window's own surface holds the last frame;
+  // otherwise the texture does.  Either is kept for exposes.
+  SDL_Texture* frame = nullptr;
   int frameWidth = 0;
   int frameHeight = 0;
+  SDL_Surface* surface = nullptr;  // the window surface the last frame went into
+  int surfaceWidth = 0;
+  int surfaceHeight = 0;
+  bool surfaceStale = false;        // made again by SDL: the next present sends everything
+  std::vector<SDL_Rect> updates;    // the boxes of one present, reused
   bool fullscreen = false;
   bool target = false;  // shows in the daemon's window: its SDL window is not ours to destroy
   bool lost = false;    // another program destroyed its X window
@@ -82,6 +89,8 @@ class SdlBackend final : public Backend {
   void SetNativeWindowTitle(NativeWindowId window, const std::string& title) override;
   void DestroyNativeWindow(NativeWindowId window) override;
   void Present(NativeWindowId window, const std::uint32_t* pixels, int width, int height, int pitch) override;
+  void PresentChanged(NativeWindowId window, const std::uint32_t* pixels, int width, int height, int pitch,
+                      const ScreenRect* changed, int count) override;
   bool WaitEvent(InputEvent& event, std::uint64_t deadlineMs) override;
   std::uint64_t NowMs() override;
   void CursorPos(int& x, int& y) override;
@@ -94,6 +103,16 @@ class SdlBackend final : public Backend {
 
  private:
   SdlWindow* Find(NativeWindowId id);
+  struct Frame {
+    const std::uint32_t* pixels;
+    int width, height, pitch;
+  };
+  void PresentBoxes(NativeWindowId id, const std::uint32_t* pixels, int width, int height, int pitch,
+                    const ScreenRect* boxes, int count, bool whole);
+  SDL_Surface* CurrentSurface(SdlWindow& window);
+  void PresentToSurface(SdlWindow& window, const Frame& frame, const ScreenRect* boxes, int count, bool whole);
+  void CopyScaled(const Frame& frame, const SDL_Rect& box, SDL_Surface* surface);
+  void PresentToTexture(SdlWindow& window, const Frame& frame, const ScreenRect* boxes, int count, bool whole);
   void ShowFrame(SdlWindow& window);
   void Translate(const SDL_Event& event);
   void TranslateKey(const SDL_KeyboardEvent& key, bool down);
@@ -125,6 +144,7 @@ class SdlBackend final : public Backend {
   PendingEvents pending_;
   InputGrab grab_;
   bool terminationDelivered_ = false;
+  std::vector<std::uint8_t> scaledRow_;  // one converted row while scaling, reused
   DaemonTarget target_;
   bool showFps_;
   FpsMeter fps_;

@@ -3,11 +3,10 @@
 // is borderless at its place, transient for its owner's window so that the
 // desktop keeps it above that; every other is an ordinary decorated window
 // whose content area is the platform's window rectangle, scaled to the desktop.
-// Each window has its own renderer: the accelerated one where there is a
-// graphics card behind it, else SDL's software renderer.  OpenGL drawn by
-// the processor (Mesa's llvmpipe on a virtual X server) counts as none: it
-// costs four times what the software renderer does for the same frame.
-#include <cstring>
+// A window is drawn through its own surface where SDL gives one (on X11 a
+// shared-memory image of the window, with no renderer and no OpenGL context
+// at all, which start-up, memory and every frame would pay for); only
+// where there is none, or a renderer is asked for, does it get a renderer.
 
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
@@ -15,32 +14,13 @@
 namespace platform::sdl {
 namespace {
 
-bool IsOpenGlOnTheProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (getString == nullptr) return false;
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-  if (name == nullptr) return false;
-  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-    if (std::strstr(name, software) != nullptr) return true;
-  }
-  return false;
-}
-
-// The renderer for a new window.  A renderer the user named in
-// SDL_RENDER_DRIVER is taken as it is.
+// The renderer for a window that has no surface of its own to draw in (or
+// whose user named one in SDL_RENDER_DRIVER): the accelerated one, else
+// SDL's software renderer.
 SDL_Renderer* CreateRendererFor(SDL_Window* window, bool vsync) {
   Uint32 accelerated = SDL_RENDERER_ACCELERATED;
   if (vsync) accelerated |= SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
-  const bool chosenByUser = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  if (renderer != nullptr && !chosenByUser && IsOpenGlOnTheProcessor(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-  }
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   return renderer;
 }
@@ -78,12 +58,17 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   }
   if (window == nullptr) return 0;
 
-  // Waiting for the vertical blank costs up to a refresh per present, so
-  // only the animated full-screen window does it.
-  SDL_Renderer* renderer = CreateRendererFor(window, desc.fullscreenTopmost && vsync_);
-  if (renderer == nullptr) {
-    SDL_DestroyWindow(window);
-    return 0;
+  // The frame rate in a corner is drawn by a renderer.
+  const bool rendererWanted = (showFps_ && desc.fullscreenTopmost) || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  SDL_Renderer* renderer = nullptr;
+  if (rendererWanted || SDL_GetWindowSurface(window) == nullptr) {
+    // Waiting for the vertical blank costs up to a refresh per present, so
+    // only the animated full-screen window does it.
+    renderer = CreateRendererFor(window, desc.fullscreenTopmost && vsync_);
+    if (renderer == nullptr) {
+      SDL_DestroyWindow(window);
+      return 0;
+    }
   }
   SdlWindow record;
   record.id = SDL_GetWindowID(window);
@@ -93,9 +78,13 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   windows_.push_back(record);
   // Black until the platform's first frame, rather than whatever the
   // desktop had there.
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
+  if (renderer != nullptr) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+  } else if (CurrentSurface(windows_.back()) != nullptr) {
+    SDL_UpdateWindowSurface(window);
+  }
   if (desc.fullscreenTopmost) SDL_RaiseWindow(window);
   return record.id;
 }
@@ -119,7 +108,7 @@ void SdlBackend::DestroyNativeWindow(NativeWindowId id) {
     if (grab_.Window() == it->window) grab_.Stop();
     if (!it->lost) {
       if (it->frame != nullptr) SDL_DestroyTexture(it->frame);
-      SDL_DestroyRenderer(it->renderer);
+      if (it->renderer != nullptr) SDL_DestroyRenderer(it->renderer);
       // The daemon's window stays: the backend lets go of it at the end.
       if (!it->target) SDL_DestroyWindow(it->window);
     }

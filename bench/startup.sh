@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Start-up, memory, threads and exit of the real program on a private Xvfb,
+# measured from outside (bench_startup_probe): the time from starting
+# `gourdlight /s` to its first frame on the screen (the large moon's white
+# at its centre), its peak memory (VmHWM) and its threads after it ran a
+# while, and the time from a key press to the end of the process.  A second
+# part runs the largest scene at a frame period of 1 ms and counts the
+# frames that reach the screen (bench_present_counter, preloaded).
+#
+#   bench/startup.sh [--runs N] [--size WxH] [--busy-seconds N]
+#
+# Needs the release build (cmake --preset release && cmake --build --preset
+# release) and Xvfb.  Medians of the runs are printed; on a shared machine
+# use more runs.
+set -euo pipefail
+
+runs=5
+size=1920x1080
+busy=10
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$here/build/release
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --size) size=$2; shift 2 ;;
+    --busy-seconds) busy=$2; shift 2 ;;
+    *) echo "usage: $0 [--runs N] [--size WxH] [--busy-seconds N]" >&2; exit 2 ;;
+  esac
+done
+binary=$build/app/gourdlight
+probe=$build/bench/bench_startup_probe
+counter=$build/bench/libbench_present_counter.so
+for f in "$binary" "$probe" "$counter"; do
+  [ -e "$f" ] || { echo "no $f: cmake --preset release && cmake --build --preset release" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+xpid=
+cleanup() {
+  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null || true; wait "$xpid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 "$size"x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+field() { sed -n "s/.*\\b$1=\\([-0-9.]*\\).*/\\1/p"; }
+
+# The large moon is drawn in the first frame; its centre is (750, 300).
+mkdir -p "$work/profile"
+printf '[ScreenSaver.Gourdlight]\nHarvest Moon=3\n' >"$work/profile/control.ini"
+: >"$work/runs"
+for run in $(seq "$runs"); do
+  GOURDLIGHT_HOME=$work/profile "$probe" 750 300 1500 -- "$binary" /s >>"$work/runs" 2>"$work/threads-$run"
+  tail -n1 "$work/runs" >&2
+done
+echo "gourdlight /s on $size, medians of $runs runs:"
+echo "  first frame on the screen: $(field first_frame_ms <"$work/runs" | median) ms after start"
+echo "  peak memory (VmHWM):       $(field peak_kb <"$work/runs" | median) kB"
+echo "  threads after 1.5 s:       $(field threads <"$work/runs" | median) ($(sed 's/.*: //' "$work/threads-1" | sort | uniq -c | tr -s ' ' | paste -sd, -))"
+echo "  exit after the key:        $(field exit_ms <"$work/runs" | median) ms (exit code $(field exit_code <"$work/runs" | median))"
+
+# The largest scene at the shortest frame period.
+printf '[ScreenSaver.Gourdlight]\nRefresh Speed=1\nJack-O-Lanterns=1000\nPumpkins=1000\nWitches=100\nHarvest Moon=3\n' \
+  >"$work/profile/control.ini"
+: >"$work/busy"
+for run in $(seq "$runs"); do
+  GOURDLIGHT_HOME=$work/profile LD_PRELOAD=$counter GOURDLIGHT_PRESENT_COUNT=$work/count \
+    "$probe" 750 300 $((busy * 1000)) -- "$binary" /s >>"$work/busy" 2>/dev/null
+  presents=$(field presents <"$work/count"); seconds=$(field seconds <"$work/count")
+  echo "$(tail -n1 "$work/busy") rate=$(awk -v p="$presents" -v s="$seconds" 'BEGIN { printf "%.1f", (s > 0 ? p / s : 0) }')" >>"$work/busy-rates"
+  tail -n1 "$work/busy-rates" >&2
+done
+echo "Refresh Speed=1, 1000/1000/100 figures, large moon, $busy s, medians of $runs runs:"
+echo "  frames on the screen:      $(field rate <"$work/busy-rates" | median) a second"
+echo "  exit after the key:        $(field exit_ms <"$work/busy-rates" | median) ms"

@@ -1,0 +1,136 @@
+// Start-up, memory and exit of the real program on an X display, as a user
+// sees them: starts the program, polls one screen pixel until the first
+// frame's white shows there, reads the program's peak memory and threads
+// from /proc once it has run a while, presses a key through the X test
+// extension and waits for the program to end.  bench/startup.sh runs it.
+//
+//   bench_startup_probe X Y SETTLE_MS -- PROGRAM [ARGUMENT]...
+//
+// Prints one line: "first_frame_ms=... peak_kb=... rss_kb=... threads=...
+// exit_ms=... exit_code=..." and, on stderr, the names of the threads.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long StatusField(pid_t pid, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  const std::size_t length = std::strlen(field);
+  while (std::getline(status, line)) {
+    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
+      return std::strtol(line.c_str() + length + 1, nullptr, 10);
+    }
+  }
+  return -1;
+}
+
+int CountThreads(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* directory = opendir(tasks.c_str());
+  if (directory == nullptr) return -1;
+  int count = 0;
+  while (dirent* entry = readdir(directory)) {
+    if (entry->d_name[0] == '.') continue;
+    ++count;
+    std::ifstream comm(tasks + "/" + entry->d_name + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    std::fprintf(stderr, "thread %s: %s\n", entry->d_name, name.c_str());
+  }
+  closedir(directory);
+  return count;
+}
+
+// The X test extension's key press, looked up at run time: only its
+// run-time library is needed, not its headers.
+using FakeKey = int (*)(Display*, unsigned int, int, unsigned long);
+FakeKey LoadFakeKey() {
+  void* library = dlopen("libXtst.so.6", RTLD_NOW);
+  return library == nullptr ? nullptr : reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6 || std::strcmp(argv[4], "--") != 0) {
+    std::fprintf(stderr, "usage: %s X Y SETTLE_MS -- PROGRAM [ARGUMENT]...\n", argv[0]);
+    return 2;
+  }
+  const int x = std::atoi(argv[1]);
+  const int y = std::atoi(argv[2]);
+  const int settleMs = std::atoi(argv[3]);
+  Display* display = XOpenDisplay(nullptr);
+  FakeKey fakeKey = LoadFakeKey();
+  if (display == nullptr || fakeKey == nullptr) {
+    std::fprintf(stderr, "%s\n", display == nullptr ? "cannot open the display" : "no libXtst.so.6");
+    return 2;
+  }
+  const Window root = DefaultRootWindow(display);
+
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[5], argv + 5);
+    _exit(127);
+  }
+  double firstFrameMs = -1;
+  while (MsSince(start) < 10'000) {
+    XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = image != nullptr ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+    if (image != nullptr) XDestroyImage(image);
+    if (pixel == 0xFFFFFF) {
+      firstFrameMs = MsSince(start);
+      break;
+    }
+    if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+  const long peakKb = StatusField(pid, "VmHWM");
+  const long rssKb = StatusField(pid, "VmRSS");
+  const int threads = CountThreads(pid);
+
+  const unsigned int key = XKeysymToKeycode(display, XK_q);
+  const Clock::time_point pressed = Clock::now();
+  fakeKey(display, key, True, 0);
+  fakeKey(display, key, False, 0);
+  XFlush(display);
+  int status = 0;
+  double exitMs = -1;
+  while (MsSince(pressed) < 5'000) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      exitMs = MsSince(pressed);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (exitMs < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  std::printf("first_frame_ms=%.1f peak_kb=%ld rss_kb=%ld threads=%d exit_ms=%.1f exit_code=%d\n", firstFrameMs,
+              peakKb, rssKb, threads, exitMs, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  XCloseDisplay(display);
+  return 0;
+}
