@@ -4,6 +4,7 @@
 // code it ends with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "password/password_encoding.h"
 #include "program_on_display.h"
 #include "second_client.h"
+#include "tests/support/picture_path.h"
 #include "xvfb_harness.h"
 
 namespace gourdlight::e2e {
@@ -452,6 +454,99 @@ TEST_F(SaverOnDisplay, TermAndIntEndItInEveryState) {
     EXPECT_EQ(code, 128 + c.signo) << program->Errors();
     WriteControlIni("");
   }
+}
+
+// ---- Several monitors: each shows figures or the black night, never the
+// desktop beneath; the prompt is whole on one monitor; the grab holds. ----
+
+// Where the dialog face shows on `image`: its bounding box, empty when none.
+struct FaceBox {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+};
+FaceBox DialogFaceBox(const Image& image) {
+  FaceBox box;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.At(x, y) != kDialogFace) continue;
+      box.left = std::min(box.left, x);
+      box.top = std::min(box.top, y);
+      box.right = std::max(box.right, x);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+class SaverOnMonitors : public SaverOnDisplay {
+ protected:
+  // A private display of `screens`, its roots painted green: the desktop
+  // that must not show.
+  void UseDisplay(const std::vector<std::string>& screens) {
+    std::string why;
+    display_ = XDisplay::StartPrivate(screens, &why);
+    if (!display_) GTEST_SKIP() << why;
+    for (std::size_t screen = 0; screen < screens.size(); ++screen) {
+      ASSERT_TRUE(RunTool({"xsetroot", "-display", display_->Name() + "." + std::to_string(screen), "-solid",
+                           "#00A000"},
+                          *display_));
+    }
+  }
+  bool AllBlack(const Image& image) {
+    return image.width > 0 && image.CountOf(0x000000, 0, 0, image.width, image.height) == image.width * image.height;
+  }
+};
+
+TEST_F(SaverOnMonitors, TwoScreensOfDifferentSizesAreBothCovered) {
+  UseDisplay({"1280x1024", "1920x1080"});
+  StorePassword();
+  StartAndWaitForFigures();
+  Image second;
+  EXPECT_TRUE(WaitUntil([&] { return TakeScreenshotOfScreen(*display_, 1, home_ + "/second.png", &second) &&
+                                     AllBlack(second); },
+                        kTimeoutMs, 200))
+      << "the second screen shows the desktop";
+  EXPECT_EQ(second.width, 1920);
+  bool keyboard = true;
+  bool pointer = true;
+  EXPECT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                        kTimeoutMs, 100))
+      << "the grab does not hold";
+  ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+  ASSERT_TRUE(WaitForPrompt());
+  Image first;
+  ASSERT_TRUE(TakeScreenshot(*display_, test_pictures::PathFor("saver-two-screens-first.png"), &first));
+  ASSERT_TRUE(TakeScreenshotOfScreen(*display_, 1, test_pictures::PathFor("saver-two-screens-second.png"), &second));
+  const FaceBox prompt = DialogFaceBox(first);
+  EXPECT_GT(prompt.left, 0);
+  EXPECT_GT(prompt.top, 0);
+  EXPECT_LT(prompt.right, first.width - 1);
+  EXPECT_LT(prompt.bottom, first.height - 1);
+  EXPECT_TRUE(AllBlack(second));
+  ASSERT_TRUE(TypeText(*display_, window_, kPassword));
+  ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  ExpectExitWithZero();
+}
+
+// One wide screen that RandR splits into two monitors: the scene and its
+// prompt take the first, the second stays black.
+TEST_F(SaverOnMonitors, OneScreenSplitIntoTwoMonitorsKeepsThePromptOnOne) {
+  UseDisplay({"2048x768"});
+  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "left", "1024/270x768/203+0+0", "screen"}, *display_));
+  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "right", "1024/270x768/203+1024+0", "none"}, *display_));
+  StorePassword();
+  StartAndWaitForFigures();
+  ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+  Image shot;
+  ASSERT_TRUE(WaitUntil([&] { return Shot("split", &shot) && DialogFaceBox(shot).right >= 0; }, kTimeoutMs, 100));
+  ASSERT_TRUE(TakeScreenshot(*display_, test_pictures::PathFor("saver-split-monitors.png"), &shot));
+  const FaceBox prompt = DialogFaceBox(shot);
+  const bool onLeft = prompt.left > 0 && prompt.right < 1023;
+  const bool onRight = prompt.left > 1024 && prompt.right < 2047;
+  EXPECT_TRUE(onLeft || onRight) << "the prompt spans " << prompt.left << " to " << prompt.right;
+  EXPECT_EQ(shot.CountOf(0x00A000, 0, 0, shot.width, shot.height), 0) << "the desktop shows";
+  ASSERT_TRUE(TypeText(*display_, window_, kPassword));
+  ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  ExpectExitWithZero();
 }
 
 TEST(SaverCommandLine, DescribeAndHelpPrintWithoutAWindow) {

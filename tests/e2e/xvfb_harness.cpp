@@ -531,8 +531,15 @@ bool ReadPng(const std::string& path, Image& image) {
 }
 
 bool TakeScreenshot(const XDisplay& display, const std::string& path, Image* image) {
+  return TakeScreenshotOfScreen(display, 0, path, image);
+}
+
+bool TakeScreenshotOfScreen(const XDisplay& display, int screen, const std::string& path, Image* image) {
   // png24: keeps every pixel's own colour instead of a palette.
-  if (!RunTool({"import", "-window", "root", "png24:" + path}, display)) return false;
+  std::vector<std::string> argv{"import"};
+  if (screen != 0) argv.insert(argv.end(), {"-display", display.Name() + "." + std::to_string(screen)});
+  argv.insert(argv.end(), {"-window", "root", "png24:" + path});
+  if (!RunTool(argv, display)) return false;
   return image == nullptr || ReadPng(path, *image);
 }
 

@@ -176,6 +176,8 @@ bool ReadPng(const std::string& path, Image& image);
 // The whole screen, saved at `path` (see tests/support/picture_path.h) and,
 // when `image` is given, read back.
 bool TakeScreenshot(const XDisplay& display, const std::string& path, Image* image = nullptr);
+// The same of X screen `screen` of a display with several.
+bool TakeScreenshotOfScreen(const XDisplay& display, int screen, const std::string& path, Image* image = nullptr);
 
 // A new empty directory under $TMPDIR (or /tmp) for one test's files.
 std::string MakeTempDirectory();

@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_display_loss.h"
+#include "platform/backend/sdl/sdl_monitors.h"
 #include "platform/backend/sdl/sdl_pointer.h"
 #include "platform/backend/sdl/sdl_raw_keys.h"
 #include "platform/backend/sdl/sdl_signals.h"
@@ -77,6 +78,8 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     return nullptr;
   }
   sdl::InstallDisplayLossHandlers();
+  // The saver's screen is one monitor of display 0 (see sdl_monitors.h).
+  display = sdl::PrimaryMonitorIn(display);
   sdl::DaemonTarget target;
   SDL_Rect screen;
   if (!sdl::OpenDaemonTarget(options, display, target, screen, error)) {

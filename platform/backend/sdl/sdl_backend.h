@@ -9,8 +9,9 @@
 // window given by its X id, in the root window or in a resizable window of
 // its own, following its size and ending when it goes.
 //
-// LIMITATIONS: the platform's screen is display 0 only (a second monitor is
-// not covered by the saver); the wheel and any fourth or fifth mouse button
+// LIMITATIONS: the platform's screen is one monitor (display 0's primary
+// one); the saver covers the others with black, and a monitor added while it
+// runs is covered only when it belongs to that X screen (see sdl_monitors.h); the wheel and any fourth or fifth mouse button
 // are reported as the middle button or not at all (the old platform knew
 // three buttons); on Wayland no program can grab the keyboard of the whole
 // desktop, so SetInputGrab there only asks the compositor for what a window

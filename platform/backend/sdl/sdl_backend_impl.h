@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_fps_meter.h"
 #include "platform/backend/sdl/sdl_grab.h"
+#include "platform/backend/sdl/sdl_monitors.h"
 
 namespace platform::sdl {
 
@@ -33,6 +34,10 @@ struct SdlWindow {
   bool fullscreen = false;
   bool target = false;  // shows in the daemon's window: its SDL window is not ours to destroy
   bool lost = false;    // another program destroyed its X window
+  // Where the desktop put a full-screen window (SDL reports its display's
+  // corner instead), in desktop pixels.
+  int left = 0;
+  int top = 0;
 };
 
 // The window the saver is shown in for a saver daemon (SdlTarget other than
@@ -120,6 +125,7 @@ class SdlBackend final : public Backend {
   void TranslateWindowEvent(const SDL_WindowEvent& event);
   void TranslateRawKey(const SDL_SysWMEvent& raw);
   void TranslateWindowLoss(const SDL_SysWMEvent& raw);
+  void FollowFullScreenWindow(SdlWindow& window, int x, int y);
   void TranslateButton(const SDL_MouseButtonEvent& button, bool down);
   // A saver daemon's window: input is the daemon's, the rest ends or resizes.
   bool DrawsForDaemon() const { return target_.kind != SdlTarget::Desktop; }
@@ -143,6 +149,7 @@ class SdlBackend final : public Backend {
   std::vector<SdlWindow> windows_;
   PendingEvents pending_;
   InputGrab grab_;
+  ScreenCovers covers_;  // the display's other X screens, while the saver shows
   bool terminationDelivered_ = false;
   std::vector<std::uint8_t> scaledRow_;  // one converted row while scaling, reused
   DaemonTarget target_;

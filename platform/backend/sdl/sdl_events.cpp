@@ -119,10 +119,13 @@ void SdlBackend::Translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(event.window);
       break;
-    case SDL_SYSWMEVENT:
+    case SDL_SYSWMEVENT: {
       TranslateRawKey(event.syswm);
       TranslateWindowLoss(event.syswm);
+      InputEvent covered;
+      if (covers_.Translate(event.syswm, ScreenWidth(), ScreenHeight(), covered)) pending_.Push(covered);
       break;
+    }
     default:
       // SDL_QUIT, the wake-up event of the signal helper, and everything the
       // old platform had no message for.
@@ -239,9 +242,12 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
       ShowFrame(*window);
       break;
     case SDL_WINDOWEVENT_MOVED:
-      // A window manager's placement, its frame, or a drag; the full-screen
-      // window stays where it covers the screen.
-      if (!window->fullscreen) {
+      // A window manager's placement, its frame, or a drag.  A window
+      // manager may also put the full-screen window on another monitor than
+      // the one asked for: the screen is then that monitor.
+      if (window->fullscreen) {
+        FollowFullScreenWindow(*window, event.data1, event.data2);
+      } else {
         InputEvent moved;
         moved.kind = InputEvent::Kind::Moved;
         moved.window = window->id;
@@ -269,15 +275,33 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+void SdlBackend::FollowFullScreenWindow(SdlWindow& window, int x, int y) {
+  window.left = x;
+  window.top = y;
+  if (window.target || (x == display_.x && y == display_.y)) return;
+  const SDL_Rect monitor = MonitorAt(window.window, x, y, display_);
+  if (monitor.x == display_.x && monitor.y == display_.y && monitor.w == display_.w && monitor.h == display_.h) return;
+  const bool resized = monitor.w != display_.w || monitor.h != display_.h;
+  display_ = monitor;
+  covers_.Cover(window.window, display_);
+  if (resized) {
+    InputEvent screen;
+    screen.kind = InputEvent::Kind::ScreenResized;
+    screen.x = ScreenWidth();
+    screen.y = ScreenHeight();
+    pending_.Push(screen);
+  }
+}
+
 void SdlBackend::ToScreen(std::uint32_t sdlWindowId, int windowX, int windowY, int& x, int& y) {
   SdlWindow* window = Find(sdlWindowId);
   if (window == nullptr) {
     CursorPos(x, y);
     return;
   }
-  int left = 0;
-  int top = 0;
-  SDL_GetWindowPosition(window->window, &left, &top);
+  int left = window->left;
+  int top = window->top;
+  if (!window->fullscreen) SDL_GetWindowPosition(window->window, &left, &top);
   x = FromDesktopX(left + windowX);
   y = FromDesktopY(top + windowY);
 }

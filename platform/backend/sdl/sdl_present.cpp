@@ -183,11 +183,19 @@ void SdlBackend::ShowFrame(SdlWindow& window) {
   if (window.frame == nullptr) return;
   // A hidden or minimised window is not drawn: a renderer that waits for
   // the vertical blank may wait for ever on one.
-  const SDL_Rect target{0, 0, window.frameWidth * scale_, window.frameHeight * scale_};
+  SDL_Rect target{0, 0, window.frameWidth * scale_, window.frameHeight * scale_};
+  if (window.fullscreen && !window.target) {
+    // The full-screen window may span more than the screen's monitor; the
+    // rest stays black.
+    target.x = display_.x - window.left;
+    target.y = display_.y - window.top;
+  }
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(window.renderer, &outputWidth, &outputHeight);
-  if (target.w < outputWidth || target.h < outputHeight) SDL_RenderClear(window.renderer);
+  if (target.x != 0 || target.y != 0 || target.w < outputWidth || target.h < outputHeight) {
+    SDL_RenderClear(window.renderer);
+  }
   SDL_RenderCopy(window.renderer, window.frame, nullptr, &target);
   if (showFps_ && window.fullscreen) fps_.Draw(window.renderer, outputHeight);
   SDL_RenderPresent(window.renderer);

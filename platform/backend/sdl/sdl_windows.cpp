@@ -75,6 +75,8 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   record.window = window;
   record.renderer = renderer;
   record.fullscreen = desc.fullscreenTopmost;
+  record.left = display_.x;
+  record.top = display_.y;
   windows_.push_back(record);
   // Black until the platform's first frame, rather than whatever the
   // desktop had there.
@@ -85,7 +87,10 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   } else if (CurrentSurface(windows_.back()) != nullptr) {
     SDL_UpdateWindowSurface(window);
   }
-  if (desc.fullscreenTopmost) SDL_RaiseWindow(window);
+  if (desc.fullscreenTopmost) {
+    covers_.Cover(window, display_);
+    SDL_RaiseWindow(window);
+  }
   return record.id;
 }
 
@@ -106,6 +111,7 @@ void SdlBackend::DestroyNativeWindow(NativeWindowId id) {
   for (auto it = windows_.begin(); it != windows_.end(); ++it) {
     if (it->id != id) continue;
     if (grab_.Window() == it->window) grab_.Stop();
+    if (it->fullscreen && !it->target) covers_.Uncover();
     if (!it->lost) {
       if (it->frame != nullptr) SDL_DestroyTexture(it->frame);
       if (it->renderer != nullptr) SDL_DestroyRenderer(it->renderer);
