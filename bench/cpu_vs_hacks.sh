@@ -38,27 +38,10 @@ for hack in popsquares shadebobs galaxy; do
 done
 
 ticks=$(getconf CLK_TCK)
-work=$(mktemp -d)
-xpid=
-cleanup() {
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/bench/private_xvfb.sh"
 
 # Processor ticks (user + system) a process has used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
-
-start_xvfb() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1"x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xpid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  export DISPLAY=:$(head -n1 "$work/display")
-}
-
-stop_xvfb() { kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null || true; xpid=; }
 
 # Runs one subject for `seconds` after a two-second warm-up; prints its
 # CPU percentage and the X server's over that window.
@@ -81,7 +64,6 @@ measure() {
     'BEGIN { printf "%.2f %.2f\n", 100 * p / t / s, 100 * x / t / s }'
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 for size in $sizes; do
   start_xvfb "$size"

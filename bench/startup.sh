@@ -34,21 +34,9 @@ for f in "$binary" "$probe" "$counter"; do
   [ -e "$f" ] || { echo "no $f: cmake --preset release && cmake --build --preset release" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
-xpid=
-cleanup() {
-  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null || true; wait "$xpid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 "$size"x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+. "$here/bench/private_xvfb.sh"
+start_xvfb "$size"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { sed -n "s/.*\\b$1=\\([-0-9.]*\\).*/\\1/p"; }
 
 # The large moon is drawn in the first frame; its centre is (750, 300).
