@@ -549,6 +549,26 @@ TEST_F(SaverOnMonitors, OneScreenSplitIntoTwoMonitorsKeepsThePromptOnOne) {
   ExpectExitWithZero();
 }
 
+// A monitor that appears while the saver runs is covered within a moment,
+// and one that goes away again leaves the saver running.
+TEST_F(SaverOnMonitors, AMonitorAddedWhileRunningIsCoveredAndOneRemovedIsNoHarm) {
+  UseDisplay({"2048x768"});
+  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "left", "1024/270x768/203+0+0", "screen"}, *display_));
+  StorePassword();
+  StartAndWaitForFigures();
+  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "right", "1024/270x768/203+1024+0", "none"}, *display_));
+  Image shot;
+  EXPECT_TRUE(WaitUntil([&] { return Shot("added", &shot) && shot.CountOf(0x00A000, 1024, 0, 2048, 768) == 0; },
+                        kTimeoutMs, 200))
+      << "the added monitor shows the desktop";
+  ASSERT_TRUE(RunTool({"xrandr", "--delmonitor", "right"}, *display_));
+  ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+  ASSERT_TRUE(WaitForPrompt());
+  ASSERT_TRUE(TypeText(*display_, window_, kPassword));
+  ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  ExpectExitWithZero();
+}
+
 TEST(SaverCommandLine, DescribeAndHelpPrintWithoutAWindow) {
   std::string why;
   auto display = XDisplay::Shared(&why);

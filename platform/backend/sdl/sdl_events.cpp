@@ -50,6 +50,7 @@ bool SdlBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
 
     const std::uint64_t now = NowMs();
     const std::uint64_t nextGrabAttempt = grab_.Service(now);
+    covers_.FollowMonitorChanges(now);
     if (now >= deadlineMs) {
       // Past the deadline the desktop is still asked once, without waiting,
       // so that a caller that only polls sees input too.

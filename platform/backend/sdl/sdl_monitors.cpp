@@ -8,6 +8,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::sdl {
@@ -100,7 +101,32 @@ void ScreenCovers::Cover(SDL_Window* window, const SDL_Rect& screenMonitor) {
     if (screen == ownScreen) continue;
     AddCover(screen, SDL_Rect{0, 0, DisplayWidth(x, screen), DisplayHeight(x, screen)});
   }
+  window_ = window;
+  screenMonitor_ = screenMonitor;
+  ownScreen_ = ownScreen;
+  layout_ = Layout(ownScreen);
   XFlush(x);
+}
+
+std::vector<SDL_Rect> ScreenCovers::Layout(int ownScreen) const {
+  auto* x = static_cast<Display*>(display_);
+  std::vector<SDL_Rect> layout = MonitorsOf(x, RootWindow(x, ownScreen));
+  for (int screen = 0; screen < ScreenCount(x); ++screen) {
+    layout.push_back(SDL_Rect{screen, -1, DisplayWidth(x, screen), DisplayHeight(x, screen)});
+  }
+  return layout;
+}
+
+void ScreenCovers::FollowMonitorChanges(std::uint64_t nowMs) {
+  constexpr std::uint64_t kCheckEveryMs = 500;
+  if (window_ == nullptr || nowMs < nextCheckMs_) return;
+  nextCheckMs_ = nowMs + kCheckEveryMs;
+  const std::vector<SDL_Rect> now = Layout(ownScreen_);
+  const bool same = now.size() == layout_.size() &&
+                    std::equal(now.begin(), now.end(), layout_.begin(), [](const SDL_Rect& a, const SDL_Rect& b) {
+                      return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+                    });
+  if (!same) Cover(window_, screenMonitor_);
 }
 
 void ScreenCovers::AddCover(int screen, const SDL_Rect& area) {
@@ -126,6 +152,7 @@ void ScreenCovers::Uncover() {
   cursor_ = 0;
   XFlush(x);
   display_ = nullptr;
+  window_ = nullptr;
 }
 
 bool ScreenCovers::Translate(const SDL_SysWMEvent& raw, int width, int height, InputEvent& event) const {

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -26,6 +27,10 @@ class ScreenCovers {
   // every other X screen of the display.
   void Cover(SDL_Window* window, const SDL_Rect& screenMonitor);
   void Uncover();
+  // Reads the monitors again, at most every half second while covering, and
+  // covers again when they changed: a monitor plugged in or taken away while
+  // the saver runs is never left showing the desktop.
+  void FollowMonitorChanges(std::uint64_t nowMs);
   // For a raw X event on a cover: true, with `event` filled in as the
   // pointer's movement or button, its position spread over a screen of
   // `width` x `height` so that a movement there is a movement the saver sees.
@@ -41,7 +46,14 @@ class ScreenCovers {
     int y = 0;
   };
   void AddCover(int screen, const SDL_Rect& area);
+  // Every monitor of the window's screen, then every other screen's size.
+  std::vector<SDL_Rect> Layout(int ownScreen) const;
   std::vector<CoverWindow> covers_;
+  SDL_Window* window_ = nullptr;  // the saver's window, while covering
+  SDL_Rect screenMonitor_{};
+  int ownScreen_ = 0;
+  std::vector<SDL_Rect> layout_;  // as it was when last covered
+  std::uint64_t nextCheckMs_ = 0;
   unsigned long cursor_ = 0;
 };
 
