@@ -8,6 +8,9 @@
 // at all, which start-up, memory and every frame would pay for); only
 // where there is none, or a renderer is asked for, does it get a renderer.
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 
@@ -107,6 +110,22 @@ void SdlBackend::SetNativeWindowTitle(NativeWindowId id, const std::string& titl
   SDL_SetWindowTitle(window->window, AnsiToUtf8(title).c_str());
 }
 
+namespace {
+
+// Leaving full-screen mode on a mapped window makes SDL wait up to 100 ms
+// for a window manager to answer, and bare X has none; an unmapped window
+// leaves it at once.  The saver's window is going anyway, so it is taken
+// off the screen first and the exit does not wait.
+void UnmapBeforeDestroying(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XUnmapWindow(info.info.x11.display, info.info.x11.window);
+  XSync(info.info.x11.display, False);
+}
+
+}  // namespace
+
 void SdlBackend::DestroyNativeWindow(NativeWindowId id) {
   for (auto it = windows_.begin(); it != windows_.end(); ++it) {
     if (it->id != id) continue;
@@ -116,6 +135,7 @@ void SdlBackend::DestroyNativeWindow(NativeWindowId id) {
       if (it->frame != nullptr) SDL_DestroyTexture(it->frame);
       if (it->renderer != nullptr) SDL_DestroyRenderer(it->renderer);
       // The daemon's window stays: the backend lets go of it at the end.
+      if (it->fullscreen && !it->target) UnmapBeforeDestroying(it->window);
       if (!it->target) SDL_DestroyWindow(it->window);
     }
     if (it->target) target_.inUse = false;
