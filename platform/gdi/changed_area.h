@@ -32,7 +32,6 @@ class ChangedArea {
   }
 
   bool Everything() const { return everything_; }
-  bool Empty() const { return count_ == 0 && !everything_; }
   std::size_t Count() const { return count_; }
   const ChangedBox& operator[](std::size_t i) const { return boxes_[i]; }
 

@@ -12,7 +12,6 @@
 #include <set>
 
 namespace platform::profile {
-namespace {
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -20,6 +19,8 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
+
+namespace {
 
 bool OthersMayWrite(const struct stat& info) {
   if ((info.st_mode & S_IWOTH) != 0) return true;

@@ -16,4 +16,7 @@ namespace platform::profile {
 // the directory that holds that, where the file is then replaced.
 bool IsTrustedProfilePath(const std::string& path);
 
+// The directory that holds `path`: "." for a bare name, "/" at the root.
+std::string DirectoryOf(const std::string& path);
+
 }  // namespace platform::profile

@@ -67,13 +67,6 @@ class FileDescriptor {
   int fd_;
 };
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   std::size_t limit = bytes.size();

@@ -22,17 +22,34 @@ bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
          inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
 }
 
-// RandR's active monitors of `root`, the primary one first; none without
-// RandR.
-std::vector<SDL_Rect> MonitorsOf(Display* x, Window root) {
-  std::vector<SDL_Rect> result;
-  void* library = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return result;
-  const auto getMonitors = reinterpret_cast<GetMonitors>(dlsym(library, "XRRGetMonitors"));
-  const auto freeMonitors = reinterpret_cast<FreeMonitors>(dlsym(library, "XRRFreeMonitors"));
+// RandR's two calls, looked up once: libXrandr stays loaded for the run, as
+// SDL keeps it.  Null without RandR.
+struct RandR {
+  GetMonitors getMonitors = nullptr;
+  FreeMonitors freeMonitors = nullptr;
+};
+
+const RandR& LoadRandR() {
+  static const RandR randr = [] {
+    RandR found;
+    void* library = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return found;
+    found.getMonitors = reinterpret_cast<GetMonitors>(dlsym(library, "XRRGetMonitors"));
+    found.freeMonitors = reinterpret_cast<FreeMonitors>(dlsym(library, "XRRFreeMonitors"));
+    if (found.getMonitors == nullptr || found.freeMonitors == nullptr) found = RandR{};
+    return found;
+  }();
+  return randr;
+}
+
+// RandR's active monitors of `root` into `result`, the primary one first;
+// none without RandR.
+void ReadMonitors(Display* x, Window root, std::vector<SDL_Rect>& result) {
+  result.clear();
+  const RandR& randr = LoadRandR();
+  if (randr.getMonitors == nullptr) return;
   int count = 0;
-  XRRMonitorInfo* monitors = getMonitors != nullptr && freeMonitors != nullptr ? getMonitors(x, root, True, &count)
-                                                                               : nullptr;
+  XRRMonitorInfo* monitors = randr.getMonitors(x, root, True, &count);
   for (int i = 0; i < count; ++i) {
     const SDL_Rect bounds{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
     if (monitors[i].primary) {
@@ -41,8 +58,12 @@ std::vector<SDL_Rect> MonitorsOf(Display* x, Window root) {
       result.push_back(bounds);
     }
   }
-  if (monitors != nullptr) freeMonitors(monitors);
-  dlclose(library);
+  if (monitors != nullptr) randr.freeMonitors(monitors);
+}
+
+std::vector<SDL_Rect> MonitorsOf(Display* x, Window root) {
+  std::vector<SDL_Rect> result;
+  ReadMonitors(x, root, result);
   return result;
 }
 
@@ -94,8 +115,10 @@ void ScreenCovers::Cover(SDL_Window* window, const SDL_Rect& screenMonitor) {
   const int ownScreen = XScreenNumberOfScreen(own.screen);
   // The other monitors of the window's own screen: a window manager makes a
   // full-screen window cover one monitor only.
-  for (const SDL_Rect& monitor : MonitorsOf(x, RootWindow(x, ownScreen))) {
-    if (!SDL_HasIntersection(&monitor, &screenMonitor)) AddCover(ownScreen, monitor);
+  ReadLayout(ownScreen, layout_);
+  const std::size_t monitorCount = layout_.size() - static_cast<std::size_t>(ScreenCount(x));
+  for (std::size_t i = 0; i < monitorCount; ++i) {
+    if (!SDL_HasIntersection(&layout_[i], &screenMonitor)) AddCover(ownScreen, layout_[i]);
   }
   for (int screen = 0; screen < ScreenCount(x); ++screen) {
     if (screen == ownScreen) continue;
@@ -104,26 +127,24 @@ void ScreenCovers::Cover(SDL_Window* window, const SDL_Rect& screenMonitor) {
   window_ = window;
   screenMonitor_ = screenMonitor;
   ownScreen_ = ownScreen;
-  layout_ = Layout(ownScreen);
   XFlush(x);
 }
 
-std::vector<SDL_Rect> ScreenCovers::Layout(int ownScreen) const {
+void ScreenCovers::ReadLayout(int ownScreen, std::vector<SDL_Rect>& layout) const {
   auto* x = static_cast<Display*>(display_);
-  std::vector<SDL_Rect> layout = MonitorsOf(x, RootWindow(x, ownScreen));
+  ReadMonitors(x, RootWindow(x, ownScreen), layout);
   for (int screen = 0; screen < ScreenCount(x); ++screen) {
     layout.push_back(SDL_Rect{screen, -1, DisplayWidth(x, screen), DisplayHeight(x, screen)});
   }
-  return layout;
 }
 
 void ScreenCovers::FollowMonitorChanges(std::uint64_t nowMs) {
   constexpr std::uint64_t kCheckEveryMs = 500;
   if (window_ == nullptr || nowMs < nextCheckMs_) return;
   nextCheckMs_ = nowMs + kCheckEveryMs;
-  const std::vector<SDL_Rect> now = Layout(ownScreen_);
-  const bool same = now.size() == layout_.size() &&
-                    std::equal(now.begin(), now.end(), layout_.begin(), [](const SDL_Rect& a, const SDL_Rect& b) {
+  ReadLayout(ownScreen_, latest_);
+  const bool same = latest_.size() == layout_.size() &&
+                    std::equal(latest_.begin(), latest_.end(), layout_.begin(), [](const SDL_Rect& a, const SDL_Rect& b) {
                       return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
                     });
   if (!same) Cover(window_, screenMonitor_);

@@ -46,13 +46,15 @@ class ScreenCovers {
     int y = 0;
   };
   void AddCover(int screen, const SDL_Rect& area);
-  // Every monitor of the window's screen, then every other screen's size.
-  std::vector<SDL_Rect> Layout(int ownScreen) const;
+  // Every monitor of the window's screen, then every screen's size (as
+  // {screen, -1, width, height}), into `layout`, whose storage is reused.
+  void ReadLayout(int ownScreen, std::vector<SDL_Rect>& layout) const;
   std::vector<CoverWindow> covers_;
   SDL_Window* window_ = nullptr;  // the saver's window, while covering
   SDL_Rect screenMonitor_{};
   int ownScreen_ = 0;
   std::vector<SDL_Rect> layout_;  // as it was when last covered
+  std::vector<SDL_Rect> latest_;  // as last read, compared with layout_
   std::uint64_t nextCheckMs_ = 0;
   unsigned long cursor_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "platform/backend/sdl/sdl_backend_impl.h"
+#include "platform/backend/sdl/sdl_window_loss.h"
 #include "platform/backend/sdl/sdl_signals.h"
 
 namespace platform::sdl {
@@ -148,9 +149,7 @@ void SdlBackend::OnTargetResized(int width, int height) {
 }
 
 bool SdlBackend::IsTargetDestroyed(const SDL_SysWMEvent& raw) const {
-  if (target_.xid == 0 || raw.msg == nullptr || raw.msg->subsystem != SDL_SYSWM_X11) return false;
-  const XEvent& event = raw.msg->msg.x11.event;
-  return event.type == DestroyNotify && event.xdestroywindow.window == target_.xid;
+  return target_.xid != 0 && DestroyedXWindow(raw) == target_.xid;
 }
 
 // Nothing to draw into any more: the program ends, as when the display goes.
