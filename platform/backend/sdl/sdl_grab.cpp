@@ -20,10 +20,11 @@
 // compositor's own job, so there SDL's window grab is the best there is.
 #include "platform/backend/sdl/sdl_grab.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
+
+#include "platform/backend/sdl/sdl_x11_handles.h"
 
 namespace platform::sdl {
 namespace {
@@ -32,20 +33,6 @@ constexpr std::uint64_t kFastRetryMs = 50;
 constexpr std::uint64_t kFastRetryForMs = 2000;
 constexpr std::uint64_t kSlowRetryMs = 1000;
 constexpr std::uint64_t kReassertMs = 1000;
-
-struct X11Handles {
-  Display* display = nullptr;
-  Window window = 0;
-};
-
-bool X11HandlesOf(SDL_Window* window, X11Handles& handles) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  handles.display = info.info.x11.display;
-  handles.window = info.info.x11.window;
-  return true;
-}
 
 }  // namespace
 
@@ -66,23 +53,24 @@ void InputGrab::Stop() {
 }
 
 void InputGrab::StopFocusEvents(SDL_Window* window) {
-  X11Handles x;
+  const std::optional<X11Handles> x = X11HandlesOf(window);
   XWindowAttributes attributes;
-  if (!X11HandlesOf(window, x) || XGetWindowAttributes(x.display, x.window, &attributes) == 0) return;
+  if (!x || XGetWindowAttributes(x->display, x->window, &attributes) == 0) return;
   restoreEventMask_ = attributes.your_event_mask;
   focusEventsStopped_ = true;
-  XSelectInput(x.display, x.window, restoreEventMask_ & ~FocusChangeMask);
-  XSync(x.display, False);
+  XSelectInput(x->display, x->window, restoreEventMask_ & ~FocusChangeMask);
+  XSync(x->display, False);
   // A focus event the server sent before it saw the change is handled now,
   // before the first attempt, so that it cannot undo a grab already taken.
   SDL_PumpEvents();
 }
 
 void InputGrab::RestoreFocusEvents() {
-  X11Handles x;
-  if (!focusEventsStopped_ || !X11HandlesOf(window_, x)) return;
-  XSelectInput(x.display, x.window, restoreEventMask_);
-  XFlush(x.display);
+  if (!focusEventsStopped_) return;
+  const std::optional<X11Handles> x = X11HandlesOf(window_);
+  if (!x) return;
+  XSelectInput(x->display, x->window, restoreEventMask_);
+  XFlush(x->display);
   focusEventsStopped_ = false;
 }
 
@@ -110,31 +98,31 @@ std::uint64_t InputGrab::Service(std::uint64_t nowMs) {
 }
 
 bool InputGrab::Attempt() {
-  X11Handles x;
-  if (!X11HandlesOf(window_, x)) {
+  const std::optional<X11Handles> x = X11HandlesOf(window_);
+  if (!x) {
     SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
     SDL_SetWindowMouseGrab(window_, SDL_TRUE);
     return SDL_GetWindowKeyboardGrab(window_) == SDL_TRUE;
   }
   // Owner events on: our own windows still get their input as usual, and
   // everything else on the display comes to this window.
-  const int keyboard = XGrabKeyboard(x.display, x.window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  const int keyboard = XGrabKeyboard(x->display, x->window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
   const unsigned int pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  const int pointer = XGrabPointer(x.display, x.window, True, pointerEvents, GrabModeAsync, GrabModeAsync,
+  const int pointer = XGrabPointer(x->display, x->window, True, pointerEvents, GrabModeAsync, GrabModeAsync,
                                    None, None, CurrentTime);
   return keyboard == GrabSuccess && pointer == GrabSuccess;
 }
 
 void InputGrab::Release() {
-  X11Handles x;
-  if (!X11HandlesOf(window_, x)) {
+  const std::optional<X11Handles> x = X11HandlesOf(window_);
+  if (!x) {
     SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
     SDL_SetWindowMouseGrab(window_, SDL_FALSE);
     return;
   }
-  XUngrabKeyboard(x.display, CurrentTime);
-  XUngrabPointer(x.display, CurrentTime);
-  XFlush(x.display);
+  XUngrabKeyboard(x->display, CurrentTime);
+  XUngrabPointer(x->display, CurrentTime);
+  XFlush(x->display);
 }
 
 }  // namespace platform::sdl

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/backend/sdl/sdl_x11_handles.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -85,13 +87,11 @@ SDL_Rect PrimaryMonitorIn(const SDL_Rect& display) {
 }
 
 SDL_Rect MonitorAt(SDL_Window* window, int x, int y, const SDL_Rect& fallback) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return fallback;
+  const std::optional<X11Handles> handles = X11HandlesOf(window);
   XWindowAttributes own;
-  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &own) == 0) return fallback;
+  if (!handles || XGetWindowAttributes(handles->display, handles->window, &own) == 0) return fallback;
   const SDL_Point point{x, y};
-  for (const SDL_Rect& monitor : MonitorsOf(info.info.x11.display, own.root)) {
+  for (const SDL_Rect& monitor : MonitorsOf(handles->display, own.root)) {
     if (SDL_PointInRect(&point, &monitor)) return monitor;
   }
   return fallback;
@@ -99,12 +99,10 @@ SDL_Rect MonitorAt(SDL_Window* window, int x, int y, const SDL_Rect& fallback) {
 
 void ScreenCovers::Cover(SDL_Window* window, const SDL_Rect& screenMonitor) {
   Uncover();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* x = info.info.x11.display;
+  const std::optional<X11Handles> handles = X11HandlesOf(window);
   XWindowAttributes own;
-  if (XGetWindowAttributes(x, info.info.x11.window, &own) == 0) return;
+  if (!handles || XGetWindowAttributes(handles->display, handles->window, &own) == 0) return;
+  Display* x = handles->display;
   display_ = x;
   // A cursor of one transparent pixel.
   const char nothing[1] = {0};

@@ -1,15 +1,14 @@
 #include "platform/backend/sdl/sdl_pointer.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+
+#include "platform/backend/sdl/sdl_x11_handles.h"
 
 namespace platform::sdl {
 
 void DesktopPointer(SDL_Window* window, int& x, int& y) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    Display* display = info.info.x11.display;
+  if (const std::optional<X11Handles> handles = X11HandlesOf(window)) {
+    Display* display = handles->display;
     Window root = 0;
     Window child = 0;
     int windowX = 0;

@@ -6,7 +6,6 @@
 // for the window's structure events only, so that SDL follows its size and
 // we see it being destroyed.  Such a window is drawn with SDL's software
 // renderer: an OpenGL context would need a visual the window may not have.
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_window_loss.h"
 #include "platform/backend/sdl/sdl_signals.h"
+#include "platform/backend/sdl/sdl_x11_handles.h"
 
 namespace platform::sdl {
 namespace {
@@ -28,14 +28,6 @@ std::string Hex(unsigned long xid) {
   return text;
 }
 
-Display* DisplayOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
-}
-
-// The X window behind `window` (of this display), or 0.
 bool CheckWindow(Display* display, unsigned long xid, XWindowAttributes& attributes) {
   // A bad id is a protocol error, which the backend's error handler ignores;
   // the request then reports failure.
@@ -57,7 +49,8 @@ bool AdoptWindow(unsigned long xid, DaemonTarget& target, SDL_Rect& size, std::s
     return false;
   }
   SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(xid)));
-  Display* display = window != nullptr ? DisplayOf(window) : nullptr;
+  const std::optional<X11Handles> handles = X11HandlesOf(window);
+  Display* display = handles ? handles->display : nullptr;
   if (display == nullptr || !CheckWindow(display, xid, attributes)) {
     if (window != nullptr) SDL_DestroyWindow(window);
     if (error != nullptr) *error = "cannot draw into window " + Hex(xid);

@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include "platform/backend/sdl/sdl_x11_handles.h"
+
 namespace platform::sdl {
 
 unsigned long DestroyedXWindow(const SDL_SysWMEvent& event) {
@@ -13,10 +15,8 @@ unsigned long DestroyedXWindow(const SDL_SysWMEvent& event) {
 }
 
 unsigned long XWindowOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  return info.info.x11.window;
+  const std::optional<X11Handles> x = X11HandlesOf(window);
+  return x ? x->window : 0;
 }
 
 }  // namespace platform::sdl

@@ -8,11 +8,11 @@
 // at all, which start-up, memory and every frame would pay for); only
 // where there is none, or a renderer is asked for, does it get a renderer.
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
+#include "platform/backend/sdl/sdl_x11_handles.h"
 
 namespace platform::sdl {
 namespace {
@@ -117,11 +117,10 @@ namespace {
 // leaves it at once.  The saver's window is going anyway, so it is taken
 // off the screen first and the exit does not wait.
 void UnmapBeforeDestroying(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  XUnmapWindow(info.info.x11.display, info.info.x11.window);
-  XSync(info.info.x11.display, False);
+  const std::optional<X11Handles> x = X11HandlesOf(window);
+  if (!x) return;
+  XUnmapWindow(x->display, x->window);
+  XSync(x->display, False);
 }
 
 }  // namespace
