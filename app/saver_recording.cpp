@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/recording_progress.h"
 #include "app/recording_signals.h"
@@ -103,7 +102,6 @@ void Sampler::ClockMoves(std::uint64_t fromMs, std::uint64_t toMs) {
 }
 
 bool Sampler::TakeFrame(std::uint64_t startMs, std::uint64_t endMs) {
-  const std::vector<std::uint32_t> pixels = screen_.Screenshot();
   if (frames_ == 0) {
     // The colours the screen shows its indices through; in saver mode that
     // is the scene's identity palette, realized before its first frame.
@@ -117,7 +115,8 @@ bool Sampler::TakeFrame(std::uint64_t startMs, std::uint64_t endMs) {
     framesInAll_ = request_.frames != 0 ? request_.frames
                                         : static_cast<int>((request_.lengthMs + periodMs - 1) / periodMs);
   }
-  if (!animation_.AddScreen(pixels.data(), endMs - startMs)) return false;
+  // Read where the screen stands, without a copy of it per frame.
+  if (!animation_.AddScreen(screen_.ScreenPixels(), endMs - startMs)) return false;
   ++frames_;
   lastDurationMs_ = endMs - startMs;
   progress_.Update(frames_, std::max(framesInAll_, frames_), animation_.BytesWritten());
@@ -125,9 +124,9 @@ bool Sampler::TakeFrame(std::uint64_t startMs, std::uint64_t endMs) {
 }
 
 bool Sampler::TakeScreenshot() {
-  const std::vector<std::uint32_t> pixels = screen_.Screenshot();
+  const std::uint32_t* pixels = screen_.ScreenPixels();
   ++frames_;
-  return platform::WritePng(file_, pixels.data(), screen_.ScreenWidth(), screen_.ScreenHeight(),
+  return platform::WritePng(file_, pixels, screen_.ScreenWidth(), screen_.ScreenHeight(),
                             screen_.ScreenWidth());
 }
 

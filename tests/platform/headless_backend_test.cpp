@@ -44,6 +44,75 @@ TEST(HeadlessBackendPresent, WindowShowsTheFramePresentedIntoIt) {
   }
 }
 
+// A window of the case: where it stands, what kind it is, and the size of
+// the frame presented into it (0 x 0: none).
+struct WindowCase {
+  platform::ScreenRect bounds;
+  bool fullscreenTopmost;
+  bool popup;  // owned by the window before it
+  int frameWidth;
+  int frameHeight;
+};
+
+struct ScreenCase {
+  const char* name;
+  std::vector<WindowCase> windows;
+};
+
+// Reading the screen without a copy shows exactly the screenshot, whether
+// one window's frame is the screen or the screen has to be put together.
+TEST(HeadlessBackendPresent, ScreenPixelsAreTheScreenshot) {
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 48;
+  const ScreenCase cases[] = {
+      {"nothing at all", {}},
+      {"a full-screen window not yet presented", {{{0, 0, kWidth, kHeight}, true, false, 0, 0}}},
+      {"a full-screen window's frame", {{{0, 0, kWidth, kHeight}, true, false, kWidth, kHeight}}},
+      {"a frame higher than the screen", {{{0, 0, kWidth, kHeight + 8}, true, false, kWidth, kHeight + 8}}},
+      {"a frame narrower than the screen", {{{0, 0, kWidth, kHeight}, true, false, kWidth - 1, kHeight}}},
+      {"a frame wider than the screen", {{{0, 0, kWidth + 8, kHeight}, true, false, kWidth + 8, kHeight}}},
+      {"a full-screen window off the corner", {{{1, 0, kWidth, kHeight}, true, false, kWidth, kHeight}}},
+      {"a small full-screen window", {{{10, 5, 20, 10}, true, false, 20, 10}}},
+      {"a decorated window under a full-screen one",
+       {{{0, 0, kWidth, kHeight}, true, false, kWidth, kHeight}, {{4, 30, 20, 10}, false, false, 20, 10}}},
+      {"a popup over a decorated window",
+       {{{0, 0, kWidth, kHeight}, false, false, kWidth, kHeight}, {{8, 8, 16, 16}, false, true, 16, 16}}},
+      {"a decorated window over another",
+       {{{0, 0, kWidth, kHeight}, false, false, kWidth, kHeight}, {{5, 25, 30, 10}, false, false, 30, 10}}},
+      {"a full-screen window over a later decorated one",
+       {{{10, 5, 20, 10}, true, false, 20, 10}, {{0, 0, kWidth, kHeight}, false, false, kWidth, kHeight}}},
+  };
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::HeadlessBackend backend(kWidth, kHeight);
+    std::vector<platform::NativeWindowId> ids;
+    for (std::size_t i = 0; i < c.windows.size(); ++i) {
+      const WindowCase& w = c.windows[i];
+      platform::NativeWindowDesc desc;
+      desc.bounds = w.bounds;
+      desc.fullscreenTopmost = w.fullscreenTopmost;
+      desc.owner = w.popup ? ids.back() : 0;
+      ids.push_back(backend.CreateNativeWindow(desc));
+    }
+    // Presented twice, so that a buffer kept from the first reading would show.
+    for (std::uint32_t round = 1; round <= 2; ++round) {
+      for (std::size_t i = 0; i < c.windows.size(); ++i) {
+        const WindowCase& w = c.windows[i];
+        if (w.frameWidth == 0) continue;
+        std::vector<std::uint32_t> frame(static_cast<std::size_t>(w.frameWidth) * w.frameHeight);
+        for (std::size_t p = 0; p < frame.size(); ++p) frame[p] = round << 20 | static_cast<std::uint32_t>(i) << 16 | p;
+        backend.Present(ids[i], frame.data(), w.frameWidth, w.frameHeight, w.frameWidth);
+      }
+      const std::vector<std::uint32_t> screenshot = backend.Screenshot();
+      const std::uint32_t* pixels = backend.ScreenPixels();
+      ASSERT_NE(pixels, nullptr);
+      int wrong = 0;
+      for (std::size_t p = 0; p < screenshot.size(); ++p) wrong += pixels[p] != screenshot[p];
+      EXPECT_EQ(wrong, 0) << "round " << round;
+    }
+  }
+}
+
 // The clock observer hears of every move of the clock, and only of moves:
 // where the wait ends, whether at a deadline, a scripted event, the time
 // limit or never; a poll moves nothing.

@@ -39,6 +39,9 @@ InputEvent ButtonEvent(InputEvent::Kind kind, int x, int y, int button) {
   return event;
 }
 
+// Decorated windows are drawn first, then popups, then full-screen ones.
+int Layer(const NativeWindowDesc& desc) { return desc.fullscreenTopmost ? 2 : desc.owner != 0 ? 1 : 0; }
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(int width, int height)
@@ -295,8 +298,8 @@ void HeadlessBackend::ResizeScreen(int width, int height, std::uint64_t afterMs)
 
 // ---- What a test looks at ----
 
-std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
-  std::vector<std::uint32_t> screen(static_cast<std::size_t>(width_) * height_, kDesktopTeal);
+void HeadlessBackend::Compose(std::vector<std::uint32_t>& screen) const {
+  screen.assign(static_cast<std::size_t>(width_) * height_, kDesktopTeal);
   // Hands `putRow` each row of the rectangle's part on the screen: where it
   // goes, how many pixels, and where that row starts in the rectangle.  Rows
   // move as blocks, which a recording of every frame notices.
@@ -308,12 +311,10 @@ std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
       putRow(screen.data() + static_cast<std::size_t>(y) * width_ + from, to - from, from - left, y - top);
     }
   };
-  // Decorated windows first, then popups, then full-screen ones.
-  auto layer = [](const NativeWindowDesc& desc) { return desc.fullscreenTopmost ? 2 : desc.owner != 0 ? 1 : 0; };
   for (int pass = 0; pass < 3; ++pass) {
     for (const auto& entry : windows_) {
       const Native& native = entry.second;  // a plain reference: clang 14 cannot capture a structured binding
-      if (layer(native.desc) != pass) continue;
+      if (Layer(native.desc) != pass) continue;
       const ScreenRect& b = native.desc.bounds;
       if (pass == 0) {
         fill(b.x, b.y - kTitleStripHeight, b.width, kTitleStripHeight,
@@ -325,7 +326,36 @@ std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
            });
     }
   }
+}
+
+// The window drawn last, over all others, or null when there is none.
+const HeadlessBackend::Native* HeadlessBackend::WindowOnTop() const {
+  const Native* top = nullptr;
+  for (const auto& entry : windows_) {
+    if (top == nullptr || Layer(entry.second.desc) >= Layer(top->desc)) top = &entry.second;
+  }
+  return top;
+}
+
+// Whether the window's last frame fills every pixel of the screen, row for
+// row, so that the screen is that frame as it stands.
+bool HeadlessBackend::CoversScreen(const Native& native) const {
+  const ScreenRect& b = native.desc.bounds;
+  return b.x == 0 && b.y == 0 && b.width >= width_ && b.height >= height_ && native.frameWidth == width_ &&
+         native.frameHeight >= height_;
+}
+
+std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
+  std::vector<std::uint32_t> screen;
+  Compose(screen);
   return screen;
+}
+
+const std::uint32_t* HeadlessBackend::ScreenPixels() {
+  const Native* top = WindowOnTop();
+  if (top != nullptr && CoversScreen(*top)) return top->frame.data();
+  Compose(composed_);
+  return composed_.data();
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path) const {

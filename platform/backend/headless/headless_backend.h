@@ -120,6 +120,11 @@ class HeadlessBackend final : public Backend {
   // ---- What a test looks at ----
   std::vector<std::uint32_t> Screenshot() const;  // 0x00RRGGBB, width x height
   bool SaveScreenshot(const std::string& path) const;
+  // The same pixels without a copy made for the caller: the last frame of
+  // the window on top when it covers the whole screen, else the screen
+  // composed into a buffer the backend keeps for the next call.  Valid until
+  // the backend is next called.
+  const std::uint32_t* ScreenPixels();
   std::vector<NativeWindowId> NativeWindows() const;
   const NativeWindowDesc* Describe(NativeWindowId window) const;  // null when gone
   int FramesPresented(NativeWindowId window) const;
@@ -145,6 +150,9 @@ class HeadlessBackend final : public Backend {
   std::uint64_t At(std::uint64_t afterMs) const { return now_ + afterMs; }
   static std::uint16_t KeyOf(char ch, bool& shift);
   std::uint64_t NextMoment(std::uint64_t deadlineMs) const;
+  void Compose(std::vector<std::uint32_t>& screen) const;
+  const Native* WindowOnTop() const;
+  bool CoversScreen(const Native& native) const;
 
   int width_;
   int height_;
@@ -165,6 +173,7 @@ class HeadlessBackend final : public Backend {
   int presentMismatches_ = 0;
   std::string clipboard_;
   ClockObserver clockObserver_;
+  std::vector<std::uint32_t> composed_;  // ScreenPixels' buffer, kept between calls
 };
 
 }  // namespace platform
