@@ -26,8 +26,6 @@ constexpr int kExitBadOption = 2;
 // What WinMain is told when another instance runs: any non-null handle
 // means "there is a previous instance"; this one is never a live module.
 constexpr HINSTANCE kOtherInstance = platform::kProgramInstance + 1;
-// A place to draw given on the command line always runs the saver.
-constexpr const char* kSaverSwitch = "/s";
 
 int BadOption(const std::string& error) {
   std::fprintf(stderr, "gourdlight: %s (see --help)\n", error.c_str());
@@ -96,6 +94,7 @@ int main(int argc, char** argv) {
     lock.emplace(display, display.empty() ? "" : InstanceLockDirectory(std::getenv("XDG_RUNTIME_DIR")));
   }
   const HINSTANCE previous = lock && lock->OtherInstanceRuns() ? kOtherInstance : 0;
+  // A place to draw given on the command line always runs the saver.
   const std::string commandLine = drawsForDaemon ? kSaverSwitch : options.commandLine;
   // The saver then ends at once, as it always did; now it says why.
   if (previous != 0 && ChooseRunMode(commandLine.c_str()) == RunMode::Saver) {

@@ -22,12 +22,12 @@
 #include "platform/kernel/calendar_clock.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/user/messages.h"
+#include "shell/run_modes.h"
 #include "shell/win_main.h"
 
 namespace gourdlight::app {
 namespace {
 
-constexpr char kSaverSwitch[] = "/s";
 constexpr std::uint64_t kNever = UINT64_MAX;
 constexpr int kSignalExitBase = 128;
 

@@ -38,7 +38,7 @@ bool RegisterSaverClass(HINSTANCE instance) {
 
 RunMode ChooseRunMode(LPCSTR commandLine) {
   const LPCSTR text = commandLine != nullptr ? commandLine : "";
-  if (IsOneOf(text, "/s", "-s", "s")) return RunMode::Saver;
+  if (IsOneOf(text, kSaverSwitch, "-s", "s")) return RunMode::Saver;
   if (IsOneOf(text, "/c", "-c", "c")) return RunMode::ConfigureOwned;
   return RunMode::ConfigureUnowned;
 }

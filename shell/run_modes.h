@@ -8,6 +8,10 @@
 
 enum class RunMode { Saver, ConfigureOwned, ConfigureUnowned };
 
+// The switch that selects Saver, as the program writes it when it runs the
+// saver on its own account.
+inline constexpr char kSaverSwitch[] = "/s";
+
 // "/s", "-s" or "s" select Saver, "/c", "-c" or "c" ConfigureOwned, letter
 // case ignored; anything else (a blank before or after included) selects
 // ConfigureUnowned.
