@@ -18,9 +18,10 @@ BOOL WinGBitBlt(HDC destination, std::int16_t xDest, std::int16_t yDest, std::in
                 HDC source, std::int16_t xSource, std::int16_t ySource) {
   const std::uint64_t writesBefore = platform::gdi::BufferWriteCount();
   platform::gdi::Canvas to, from;
-  if (!platform::gdi::CanvasOf(destination, to) || !platform::gdi::CanvasOf(source, from) || !from.indexed) {
-    return FALSE;
-  }
+  if (!platform::gdi::CanvasOf(destination, to)) return FALSE;
+  // The source's record is kept: its bitmap also holds what was last shown.
+  const platform::gdi::DeviceContext* sourceContext = platform::gdi::LookupDC(source);
+  if (sourceContext == nullptr || !platform::gdi::CanvasOf(*sourceContext, from) || !from.indexed) return FALSE;
   // Clip against the surface and the window's clip box together; from here
   // on both corners are in target pixels (a surface's origin is its corner).
   platform::gdi::CopySpan span;
@@ -57,7 +58,7 @@ BOOL WinGBitBlt(HDC destination, std::int16_t xDest, std::int16_t yDest, std::in
   copy.colours = lut;
   copy.changed = to.changed;
   auto* surface = static_cast<platform::gdi::DibBitmap*>(
-      platform::gdi::PayloadOf(platform::gdi::LookupDC(source)->bitmap, platform::gdi::ObjectKind::Bitmap));
+      platform::gdi::PayloadOf(sourceContext->bitmap, platform::gdi::ObjectKind::Bitmap));
   if (surface == nullptr) return FALSE;
   platform::wing::ShowIndices(copy, writesBefore, surface->shown);
   return TRUE;

@@ -98,4 +98,16 @@ TEST(GdiWing, BitBltShowsIndicesThroughTheSystemPaletteInBothRowOrders) {
   EXPECT_EQ(WinGBitBlt(window.dc, 0, 0, 2, 2, window.dc, 0, 0), FALSE);
 }
 
+// A source that is no context, or a context that has gone, copies nothing
+// and says so; the window keeps its pixels.
+TEST(GdiWing, BitBltFromAHandleThatIsNoContextFails) {
+  gdi_test::RgbCanvas window(2, 2, 0x777777);
+  HDC gone = WinGCreateDC();
+  DeleteDC(gone);
+  for (HDC source : {HDC{0}, HDC{0xBEEF}, gone}) {
+    EXPECT_EQ(WinGBitBlt(window.dc, 0, 0, 2, 2, source, 0, 0), FALSE) << source;
+  }
+  EXPECT_EQ(window.At(1, 1), 0x777777u);
+}
+
 }  // namespace
