@@ -11,9 +11,9 @@
 #include "app/options.h"
 #include "app/recording_options.h"
 #include "app/saver_recording.h"
-#include "app/signal_death.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/module_resources.h"
+#include "platform/kernel/termination_signals.h"
 #include "platform/user/messages.h"
 #include "resources/program_resources.h"
 #include "settings/settings_store.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   if (!recordingError.empty()) return BadOption(recordingError);
   if (recording.kind != RecordingRequest::Kind::None) {
     const int recorded = RecordSaver(recording);
-    if (const int signo = SignalOfExitCode(recorded)) DieBySignal(signo);
+    if (const int signo = platform::SignalOfExitCode(recorded)) platform::DieBySignal(signo);
     return recorded;
   }
 
@@ -105,9 +105,9 @@ int main(int argc, char** argv) {
   // configuration dialog is never reported as one that ran to its end; a
   // caught signal is raised again once the backend has put the display back.
   if (const int terminated = platform::CurrentBackend().TerminationExitCode()) {
-    if (const int signo = SignalOfExitCode(terminated)) {
+    if (const int signo = platform::SignalOfExitCode(terminated)) {
       platform::InstallBackend(nullptr);
-      DieBySignal(signo);
+      platform::DieBySignal(signo);
     }
     return terminated;
   }

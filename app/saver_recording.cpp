@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/recording_progress.h"
-#include "app/recording_signals.h"
 #include "platform/backend/headless/gif_animation.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/headless/png_file.h"
@@ -21,6 +20,7 @@
 #include "platform/gdi/palette_device.h"
 #include "platform/kernel/calendar_clock.h"
 #include "platform/kernel/module_resources.h"
+#include "platform/kernel/termination_signals.h"
 #include "platform/user/messages.h"
 #include "shell/run_modes.h"
 #include "shell/win_main.h"
@@ -29,7 +29,6 @@ namespace gourdlight::app {
 namespace {
 
 constexpr std::uint64_t kNever = UINT64_MAX;
-constexpr int kSignalExitBase = 128;
 
 class Sampler {
  public:
@@ -72,7 +71,7 @@ class Sampler {
 
 void Sampler::ClockMoves(std::uint64_t fromMs, std::uint64_t toMs) {
   if (done_) return;
-  if (RecordingSignals::Received() != 0) {
+  if (platform::CaughtTerminationSignal() != 0) {
     failed_ = true;
     Stop();
     return;
@@ -150,7 +149,10 @@ int Fail(const RecordingRequest& request, const std::string& reason) {
 }  // namespace
 
 int RecordSaver(const RecordingRequest& request, const RecordingTuning& tuning) {
-  const RecordingSignals signals;
+  // A recording never waits in real time, so no wake-up is needed: the
+  // sampler looks for a signal at every move of the virtual clock, stops,
+  // and the unfinished file is removed before the process dies by it.
+  const platform::TerminationSignalCatcher signals;
   platform::ReplacementFile output(request.path);
   if (output.File() == nullptr) return Fail(request, output.Error());
   if (request.clock) platform::FixCalendarClock(*request.clock);
@@ -167,9 +169,9 @@ int RecordSaver(const RecordingRequest& request, const RecordingTuning& tuning) 
   WinMain(platform::kProgramInstance, 0, kSaverSwitch, SW_SHOWNORMAL);
   screen.ObserveClock(nullptr);
 
-  if (const int signo = RecordingSignals::Received()) {
+  if (const int signo = platform::CaughtTerminationSignal()) {
     sampler.Finish();
-    return kSignalExitBase + signo;
+    return platform::ExitCodeOfSignal(signo);
   }
   if (!sampler.Finish()) return Fail(request, sampler.Failure());
   if (!output.Commit()) return Fail(request, output.Error());

@@ -1,7 +1,6 @@
-// The handler does only what is safe in a signal handler: it stores the
-// signal number in a sig_atomic_t and write()s one byte to a non-blocking
-// pipe.  SDL_PushEvent is not safe there, so the thread that reads the pipe
-// pushes the wake-up event instead, and then gives the program a few
+// The shared catcher notes the signal and write()s one byte to a pipe.
+// SDL_PushEvent is not safe in a signal handler, so the thread that reads
+// the pipe pushes the wake-up event instead, and then gives the program a few
 // seconds to end: one that is stuck where the loop cannot see the signal
 // (in the display library, waiting for a window that is gone) is ended the
 // signal's default way after that.  SIGSTOP/SIGCONT are left alone: the
@@ -15,37 +14,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
+#include <optional>
 #include <thread>
+
+#include "platform/kernel/termination_signals.h"
 
 namespace platform::sdl {
 namespace {
 
-volatile std::sig_atomic_t receivedSignal = 0;
 int wakePipe[2] = {-1, -1};
 std::uint32_t wakeType = 0;
 std::thread helper;
-struct sigaction previousInterrupt;
-struct sigaction previousTerminate;
+std::optional<TerminationSignalCatcher> catcher;
 
-constexpr char kSignalByte = 1;
 constexpr char kStopByte = 0;
 // Ending through the loop takes a frame and a few window destructions; this
 // is far more, even on a loaded machine.
 constexpr int kEndWithinMs = 3000;
-
-void OnTerminationSignal(int signo) {
-  const int savedErrno = errno;
-  if (receivedSignal != 0) {
-    // Asked twice: the loop did not get round to the first one.
-    std::signal(signo, SIG_DFL);
-    std::raise(signo);
-  }
-  receivedSignal = signo;
-  const char byte = kSignalByte;
-  [[maybe_unused]] const ssize_t ignored = write(wakePipe[1], &byte, 1);
-  errno = savedErrno;
-}
 
 // The next byte on the pipe, waiting at most `timeoutMs` (for ever when
 // negative); kStopByte when the pipe is closed, -1 when the time is up or a
@@ -61,7 +46,7 @@ int NextByte(int timeoutMs) {
 
 void HelperLoop() {
   int byte;
-  while ((byte = NextByte(-1)) != kSignalByte) {
+  while ((byte = NextByte(-1)) != kTerminationWakeByte) {
     if (byte == kStopByte) return;
   }
   SDL_Event event{};
@@ -71,9 +56,7 @@ void HelperLoop() {
   for (std::uint64_t now = SDL_GetTicks64(); now < giveUp; now = SDL_GetTicks64()) {
     if (NextByte(static_cast<int>(giveUp - now)) == kStopByte) return;
   }
-  const int signo = receivedSignal;
-  std::signal(signo, SIG_DFL);
-  std::raise(signo);
+  DieBySignal(CaughtTerminationSignal());
 }
 
 }  // namespace
@@ -92,19 +75,13 @@ bool InstallTerminationSignals(std::uint32_t wakeEventType) {
     wakePipe[0] = wakePipe[1] = -1;
     return false;
   }
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, &previousInterrupt);
-  sigaction(SIGTERM, &action, &previousTerminate);
+  catcher.emplace(wakePipe[1]);
   return true;
 }
 
 void RemoveTerminationSignals() {
   if (wakePipe[0] < 0) return;
-  sigaction(SIGINT, &previousInterrupt, nullptr);
-  sigaction(SIGTERM, &previousTerminate, nullptr);
+  catcher.reset();
   const char byte = kStopByte;
   while (write(wakePipe[1], &byte, 1) < 0 && errno == EINTR) {
   }
@@ -115,8 +92,8 @@ void RemoveTerminationSignals() {
 }
 
 int PendingTerminationExitCode() {
-  const int signo = receivedSignal;
-  return signo != 0 ? 128 + signo : 0;
+  const int signo = CaughtTerminationSignal();
+  return signo != 0 ? ExitCodeOfSignal(signo) : 0;
 }
 
 }  // namespace platform::sdl
