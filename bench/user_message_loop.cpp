@@ -1,7 +1,9 @@
 // What the window manager costs per tick of the saver: a posted message
 // through PeekMessage and DispatchMessage, one WM_TIMER made and handed out,
 // and composing a full-screen native window with an owned popup over it
-// and presenting it to the headless backend.  The saver has a 50 ms tick.
+// and presenting it to the headless backend, with nothing drawn or with
+// figures moving under the popup; and a line of dialog text drawn and
+// presented.  The saver has a 50 ms tick.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -97,6 +99,48 @@ void BM_ComposeAndPresentWithPopup(benchmark::State& state) {
   CountPresents(state, headless);
 }
 BENCHMARK(BM_ComposeAndPresentWithPopup)->Unit(benchmark::kMicrosecond);
+
+// Twenty figure-sized boxes move a few pixels each tick under the popup,
+// as the animation does behind the password prompt.
+void BM_ComposeAndPresentFiguresUnderPopup(benchmark::State& state) {
+  platform::HeadlessBackend& headless = FreshPlatform();
+  const HWND saver = FullScreen();
+  CreateWindowEx(0, "BenchWindow", "Gourdlight", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 400, 300, 260, 140,
+                 saver, 0, kInstance, nullptr);
+  Drain();
+  int step = 0;
+  for (auto _ : state) {
+    const HDC dc = GetDC(saver);
+    for (int figure = 0; figure < 20; ++figure) {
+      const int x = (figure * 97 + step * 3) % 960;
+      const int y = (figure * 53 + step * 2) % 700;
+      const DWORD rop = (step & 1) != 0 ? WHITENESS : BLACKNESS;
+      PatBlt(dc, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48, rop);
+    }
+    ReleaseDC(saver, dc);
+    platform::user::PresentDirtyWindows();
+    ++step;
+  }
+  CountPresents(state, headless);
+}
+BENCHMARK(BM_ComposeAndPresentFiguresUnderPopup)->Unit(benchmark::kMicrosecond);
+
+// A line of a dialog's text drawn into a window and presented.
+void BM_DrawTextLine(benchmark::State& state) {
+  platform::HeadlessBackend& headless = FreshPlatform();
+  const HWND window = CreateWindowEx(0, "BenchWindow", "Bench", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, 0, 0,
+                                     kInstance, nullptr);
+  Drain();
+  RECT line{10, 10, 390, 40};
+  for (auto _ : state) {
+    const HDC dc = GetDC(window);
+    DrawText(dc, "Number of Jack-O-Lanterns and Pumpkins", -1, &line, DT_LEFT | DT_SINGLELINE);
+    ReleaseDC(window, dc);
+    platform::user::PresentDirtyWindows();
+  }
+  CountPresents(state, headless);
+}
+BENCHMARK(BM_DrawTextLine)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeAndPresentAlone(benchmark::State& state) {
   platform::HeadlessBackend& headless = FreshPlatform();

@@ -29,13 +29,13 @@ bool CoversScreen(const Window& window) {
 }
 
 // Copies `source` (a top-level window's buffer, placed with its corner at
-// (x, y) of the frame) into the frame, clipped.
-void Lay(std::vector<std::uint32_t>& frame, int frameWidth, int frameHeight, const Window& source, int x, int y,
-         int sourceX, int sourceY, int width, int height) {
-  const int left = std::max(0, x);
-  const int top = std::max(0, y);
-  const int right = std::min(frameWidth, x + width);
-  const int bottom = std::min(frameHeight, y + height);
+// (x, y) of the frame) into the frame, clipped to `area` of the frame.
+void Lay(std::vector<std::uint32_t>& frame, int frameWidth, const ScreenRect& area, const Window& source, int x,
+         int y, int sourceX, int sourceY, int width, int height) {
+  const int left = std::max(area.x, x);
+  const int top = std::max(area.y, y);
+  const int right = std::min(area.x + area.width, x + width);
+  const int bottom = std::min(area.y + area.height, y + height);
   if (left >= right || top >= bottom) return;
   for (int row = top; row < bottom; ++row) {
     const std::uint32_t* from =
@@ -49,12 +49,35 @@ bool IsLaidOver(Window& popup, const Window& root) {
   return &popup != &root && (popup.style & WS_VISIBLE) != 0 && NativeRootOf(&popup) == &root;
 }
 
-bool HasPopupsOver(const Window& root) {
+// The popups laid over `root`, topmost first, from one walk of the
+// top-level list; composing and collecting the changes both use it.
+void FindPopupsOver(const Window& root, std::vector<Window*>& popups) {
+  popups.clear();
   for (HWND handle : TopLevelWindows()) {
     Window* popup = LookupWindow(handle);
-    if (popup != nullptr && IsLaidOver(*popup, root)) return true;
+    if (popup != nullptr && IsLaidOver(*popup, root)) popups.push_back(popup);
   }
-  return false;
+}
+
+// Where `bounds` starts in `root`'s buffer; false when the native window
+// shows more than the buffer holds.
+bool FrameInBuffer(const Window& root, const ScreenRect& bounds, int& sourceX, int& sourceY) {
+  sourceX = bounds.x - root.rect.left;
+  sourceY = bounds.y - root.rect.top;
+  return sourceX >= 0 && sourceY >= 0 && sourceX + bounds.width <= root.pixelWidth &&
+         sourceY + bounds.height <= root.pixelHeight;
+}
+
+// Lays `root`'s buffer and then its popups, bottom first, into `area` of
+// its composed frame.
+void ComposeArea(Window& root, const std::vector<Window*>& popups, const ScreenRect& bounds, int sourceX,
+                 int sourceY, const ScreenRect& area) {
+  Lay(root.composed, bounds.width, area, root, 0, 0, sourceX, sourceY, bounds.width, bounds.height);
+  for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+    const Window& popup = **it;
+    Lay(root.composed, bounds.width, area, popup, popup.rect.left - bounds.x, popup.rect.top - bounds.y, 0, 0,
+        popup.pixelWidth, popup.pixelHeight);
+  }
 }
 
 struct Frame {
@@ -64,26 +87,23 @@ struct Frame {
 
 // The frame of `root`'s native window.  With nothing laid over it, that is
 // the window's own buffer, shown in place: the saver's full-screen frame is
-// not copied once more on every tick.
-Frame Compose(Window& root, const ScreenRect& bounds) {
-  const int sourceX = bounds.x - root.rect.left;
-  const int sourceY = bounds.y - root.rect.top;
-  const bool inBuffer = sourceX >= 0 && sourceY >= 0 && sourceX + bounds.width <= root.pixelWidth &&
-                        sourceY + bounds.height <= root.pixelHeight;
-  if (!inBuffer) return Frame{};
-  if (!HasPopupsOver(root)) {
+// not copied once more on every tick.  With popups over it, the composed
+// frame is kept from present to present, so that when `changed` is given
+// only those boxes are laid again: the rest already shows what it did.
+Frame Compose(Window& root, const std::vector<Window*>& popups, const ScreenRect& bounds, int sourceX, int sourceY,
+              const std::vector<ScreenRect>* changed) {
+  if (popups.empty()) {
+    root.composedShown = false;
     return Frame{root.pixels.data() + static_cast<std::size_t>(sourceY) * root.pixelWidth + sourceX, root.pixelWidth};
   }
   const std::size_t size = static_cast<std::size_t>(bounds.width) * bounds.height;
-  if (root.composed.size() != size) root.composed.assign(size, 0);
-  Lay(root.composed, bounds.width, bounds.height, root, 0, 0, sourceX, sourceY, bounds.width, bounds.height);
-  const auto& order = TopLevelWindows();
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    Window* popup = LookupWindow(*it);
-    if (popup == nullptr || !IsLaidOver(*popup, root)) continue;
-    Lay(root.composed, bounds.width, bounds.height, *popup, popup->rect.left - bounds.x, popup->rect.top - bounds.y, 0,
-        0, popup->pixelWidth, popup->pixelHeight);
+  if (changed == nullptr || !root.composedShown || root.composed.size() != size) {
+    if (root.composed.size() != size) root.composed.assign(size, 0);
+    ComposeArea(root, popups, bounds, sourceX, sourceY, ScreenRect{0, 0, bounds.width, bounds.height});
+  } else {
+    for (const ScreenRect& box : *changed) ComposeArea(root, popups, bounds, sourceX, sourceY, box);
   }
+  root.composedShown = true;
   return Frame{root.composed.data(), bounds.width};
 }
 
@@ -109,13 +129,11 @@ bool TakeChanges(Window& window, const ScreenRect& bounds, std::vector<ScreenRec
 }
 
 // What changed in the frame of `root`'s native window; false when all of it.
-bool ChangedBoxes(Window& root, const ScreenRect& bounds, std::vector<ScreenRect>& boxes) {
+bool ChangedBoxes(Window& root, const std::vector<Window*>& popups, const ScreenRect& bounds,
+                  std::vector<ScreenRect>& boxes) {
   boxes.clear();
   bool some = TakeChanges(root, bounds, boxes);
-  for (HWND handle : TopLevelWindows()) {
-    Window* popup = LookupWindow(handle);
-    if (popup != nullptr && IsLaidOver(*popup, root)) some = TakeChanges(*popup, bounds, boxes) && some;
-  }
+  for (Window* popup : popups) some = TakeChanges(*popup, bounds, boxes) && some;
   return some;
 }
 
@@ -199,6 +217,7 @@ void DropNativeWindow(Window& topLevel) {
   if (topLevel.native == 0) return;
   if (HasBackend()) CurrentBackend().DestroyNativeWindow(topLevel.native);
   topLevel.native = 0;
+  topLevel.composedShown = false;
   topLevel.dirty = false;
   topLevel.changed.Clear();
   SyncPopupsOwnedBy(topLevel);
@@ -208,15 +227,20 @@ void PresentDirtyWindows() {
   if (!HasBackend()) return;
   // Reused from present to present, so that a tick allocates nothing.
   static std::vector<ScreenRect> boxes;
+  static std::vector<Window*> popups;
   for (HWND handle : TopLevelWindows()) {
     Window* root = LookupWindow(handle);
     if (root == nullptr || !root->dirty || root->native == 0) continue;
     root->dirty = false;
     const ScreenRect bounds = NativeContentBounds(*root);
     if (bounds.width <= 0 || bounds.height <= 0) continue;
-    const Frame frame = Compose(*root, bounds);
-    if (frame.pixels == nullptr) continue;  // what changed is kept for a frame that can be shown
-    const bool onlySome = ChangedBoxes(*root, bounds, boxes);
+    int sourceX = 0;
+    int sourceY = 0;
+    // What changed is kept for a frame that can be shown.
+    if (!FrameInBuffer(*root, bounds, sourceX, sourceY)) continue;
+    FindPopupsOver(*root, popups);
+    const bool onlySome = ChangedBoxes(*root, popups, bounds, boxes);
+    const Frame frame = Compose(*root, popups, bounds, sourceX, sourceY, onlySome ? &boxes : nullptr);
     if (onlySome) {
       CurrentBackend().PresentChanged(root->native, frame.pixels, bounds.width, bounds.height, frame.pitch,
                                       boxes.data(), static_cast<int>(boxes.size()));

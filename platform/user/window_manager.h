@@ -56,6 +56,7 @@ struct Window {
   NativeWindowId native = 0;
   ScreenRect nativeBounds;  // where its native window's content area is, as asked or as the desktop put it
   std::vector<std::uint32_t> composed;  // the frame with popups laid over, reused
+  bool composedShown = false;           // `composed` is what its native window was last sent
   bool dirty = false;                   // the native window shows stale pixels
   // What was written into `pixels` since the native window showing it was
   // last presented, in buffer pixels.
