@@ -160,15 +160,20 @@ void SyncNativeWindow(Window& topLevel) {
     DropNativeWindow(topLevel);
     return;
   }
+  NativeWindowDesc desc;
+  desc.fullscreenTopmost = IsFullScreenWindow(topLevel);
+  if (MakeOrMoveNativeWindow(topLevel, desc)) ApplyPendingInputGrab(topLevel.handle);
+  SyncPopupsOwnedBy(topLevel);
+}
+
+bool MakeOrMoveNativeWindow(Window& topLevel, NativeWindowDesc desc) {
   const ScreenRect bounds = NativeContentBounds(topLevel);
-  if (topLevel.native == 0) {
-    NativeWindowDesc desc;
-    desc.fullscreenTopmost = IsFullScreenWindow(topLevel);
+  const bool made = topLevel.native == 0;
+  if (made) {
     desc.bounds = bounds;
     desc.title = topLevel.text;
     topLevel.native = CurrentBackend().CreateNativeWindow(desc);
     topLevel.nativeBounds = bounds;
-    ApplyPendingInputGrab(topLevel.handle);
   } else if (bounds != topLevel.nativeBounds) {
     // A window that only follows what the desktop did is already there.
     CurrentBackend().MoveNativeWindow(topLevel.native, bounds);
@@ -176,7 +181,7 @@ void SyncNativeWindow(Window& topLevel) {
   }
   topLevel.dirty = true;
   topLevel.changed.AddEverything();
-  SyncPopupsOwnedBy(topLevel);
+  return made;
 }
 
 void FollowNativeWindowMove(const InputEvent& event) {

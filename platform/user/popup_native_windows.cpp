@@ -44,22 +44,9 @@ void SyncPopupNativeWindow(Window& popup) {
     if (root != nullptr) MarkDirty(*root);  // the popup is laid over its owner's window again
     return;
   }
-  const ScreenRect bounds = NativeContentBounds(popup);
-  if (popup.native == 0) {
-    NativeWindowDesc desc;
-    desc.bounds = bounds;
-    desc.title = popup.text;
-    desc.owner = root->native;
-    popup.native = CurrentBackend().CreateNativeWindow(desc);
-    popup.nativeBounds = bounds;
-    MarkDirty(*root);  // its frame no longer holds the popup
-  } else if (bounds != popup.nativeBounds) {
-    // One that only follows what the desktop did is already there.
-    CurrentBackend().MoveNativeWindow(popup.native, bounds);
-    popup.nativeBounds = bounds;
-  }
-  popup.dirty = true;
-  popup.changed.AddEverything();
+  NativeWindowDesc desc;
+  desc.owner = root->native;
+  if (MakeOrMoveNativeWindow(popup, desc)) MarkDirty(*root);  // its frame no longer holds the popup
 }
 
 void SyncPopupsOwnedBy(const Window& owner) {

@@ -126,6 +126,10 @@ LRESULT OnNcButtonDown(Window& window, WPARAM hit, LPARAM screenPoint);
 // The next window that needs WM_PAINT (or only its frame drawn), parents first.
 Window* NextWindowToPaint(HWND filter);
 void SyncNativeWindow(Window& topLevel);  // create, move or remove its native window
+// Makes `topLevel`'s native window, as `desc` asks with the window's place
+// and title, or moves the one it has to where it now is; true when made.
+// Either way all of it is to be presented again.
+bool MakeOrMoveNativeWindow(Window& topLevel, NativeWindowDesc desc);
 void DropNativeWindow(Window& topLevel);
 // The desktop placed or moved a native window (a window manager's placement
 // and frame, a drag): the window it shows, with the popups laid over it,
