@@ -85,12 +85,18 @@ void CountPresents(benchmark::State& state, const platform::HeadlessBackend& hea
   state.counters["presents"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 
-void BM_ComposeAndPresentWithPopup(benchmark::State& state) {
-  platform::HeadlessBackend& headless = FreshPlatform();
+// The saver's window with a prompt-sized popup over it.
+HWND FullScreenWithPrompt() {
   const HWND saver = FullScreen();
   CreateWindowEx(0, "BenchWindow", "Gourdlight", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 400, 300, 260, 140,
                  saver, 0, kInstance, nullptr);
   Drain();
+  return saver;
+}
+
+void BM_ComposeAndPresentWithPopup(benchmark::State& state) {
+  platform::HeadlessBackend& headless = FreshPlatform();
+  const HWND saver = FullScreenWithPrompt();
   for (auto _ : state) {
     const HDC dc = GetDC(saver);
     ReleaseDC(saver, dc);  // marks the frame changed, as the saver's tick does
@@ -104,10 +110,7 @@ BENCHMARK(BM_ComposeAndPresentWithPopup)->Unit(benchmark::kMicrosecond);
 // as the animation does behind the password prompt.
 void BM_ComposeAndPresentFiguresUnderPopup(benchmark::State& state) {
   platform::HeadlessBackend& headless = FreshPlatform();
-  const HWND saver = FullScreen();
-  CreateWindowEx(0, "BenchWindow", "Gourdlight", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 400, 300, 260, 140,
-                 saver, 0, kInstance, nullptr);
-  Drain();
+  const HWND saver = FullScreenWithPrompt();
   int step = 0;
   for (auto _ : state) {
     const HDC dc = GetDC(saver);
