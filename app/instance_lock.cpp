@@ -18,20 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/number_text.h"
+
 namespace gourdlight::app {
 namespace {
 
 // Longer names are replaced by a hash of the key, well inside any file
 // system's limit on a name.
 constexpr std::size_t kLongestName = 100;
-
-bool IsDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 // The key as part of a file name: letters, digits and ".:_-" as they are,
 // every other byte as %XX.

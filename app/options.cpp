@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/backend_choice.h"
+#include "app/number_text.h"
 #include "app/recording_options.h"
 #include "platform/kernel/module_resources.h"
 #include "settings/settings_store.h"
@@ -57,11 +58,7 @@ const SettingOption* FindSettingOption(std::string_view name) {
 // setting has in control.ini.
 bool IsWholeNumber(std::string_view text) {
   if (text.starts_with('-')) text.remove_prefix(1);
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return IsDigits(text);
 }
 
 // A daemon's settings program previews a saver by adding --window-id to
@@ -88,12 +85,7 @@ void SetTarget(ProgramOptions& options, HackTarget::Kind kind, std::uint32_t win
 bool ParseWindowId(std::string_view text, std::uint32_t& id) {
   const bool hex = text.starts_with("0x") || text.starts_with("0X");
   const std::string_view digits = hex ? text.substr(2) : text;
-  if (digits.empty() || digits.size() > 10) return false;
-  for (char c : digits) {
-    const bool digit = c >= '0' && c <= '9';
-    const bool hexDigit = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    if (!digit && !(hex && hexDigit)) return false;
-  }
+  if (digits.size() > 10 || !(hex ? IsHexDigits(digits) : IsDigits(digits))) return false;
   errno = 0;
   const std::string copy(digits);
   const unsigned long long value = std::strtoull(copy.c_str(), nullptr, hex ? 16 : 10);

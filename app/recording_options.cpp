@@ -3,6 +3,7 @@
 // error, never a recording of something else than was asked for.
 #include "app/recording_options.h"
 
+#include "app/number_text.h"
 #include "shell/run_modes.h"
 
 namespace gourdlight::app {
@@ -14,27 +15,15 @@ constexpr std::uint64_t kScreenshotAfterMs = 5'000;
 
 std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
 
-// A whole number of digits only, at most `largest`.
-std::optional<long> WholeNumber(const std::string& text, long largest) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value > largest) return std::nullopt;
-  return value;
-}
-
 // Seconds with up to three decimals ("10", "2.5", "0.05"), in milliseconds.
 std::optional<std::uint64_t> Milliseconds(const std::string& text) {
   const std::size_t point = text.find('.');
   const std::string whole = text.substr(0, point);
   const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
   if (whole.empty() || fraction.size() > 3 || (point != std::string::npos && fraction.empty())) return std::nullopt;
-  const std::optional<long> seconds = WholeNumber(whole, static_cast<long>(kLongestMs / 1000));
+  const std::optional<long> seconds = DigitsValue(whole, static_cast<long>(kLongestMs / 1000));
   const std::optional<long> thousandths =
-      fraction.empty() ? 0 : WholeNumber(fraction + std::string(3 - fraction.size(), '0'), 999);
+      fraction.empty() ? 0 : DigitsValue(fraction + std::string(3 - fraction.size(), '0'), 999);
   if (!seconds || !thousandths) return std::nullopt;
   const std::uint64_t ms = static_cast<std::uint64_t>(*seconds) * 1000 + static_cast<std::uint64_t>(*thousandths);
   if (ms > kLongestMs) return std::nullopt;
@@ -44,8 +33,8 @@ std::optional<std::uint64_t> Milliseconds(const std::string& text) {
 bool ReadSize(const std::string& text, int& width, int& height) {
   const std::size_t cross = text.find('x');
   if (cross == std::string::npos) return false;
-  const std::optional<long> w = WholeNumber(text.substr(0, cross), kLargestWidth);
-  const std::optional<long> h = WholeNumber(text.substr(cross + 1), kLargestHeight);
+  const std::optional<long> w = DigitsValue(text.substr(0, cross), kLargestWidth);
+  const std::optional<long> h = DigitsValue(text.substr(cross + 1), kLargestHeight);
   if (!w || !h || *w < kSmallestSide || *h < kSmallestSide) return false;
   width = static_cast<int>(*w);
   height = static_cast<int>(*h);
@@ -54,9 +43,9 @@ bool ReadSize(const std::string& text, int& width, int& height) {
 
 std::optional<std::time_t> ReadClock(const std::string& text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
-  const std::optional<long> hours = WholeNumber(text.substr(0, 2), 23);
-  const std::optional<long> minutes = WholeNumber(text.substr(3, 2), 59);
-  const std::optional<long> seconds = WholeNumber(text.substr(6, 2), 59);
+  const std::optional<long> hours = DigitsValue(text.substr(0, 2), 23);
+  const std::optional<long> minutes = DigitsValue(text.substr(3, 2), 59);
+  const std::optional<long> seconds = DigitsValue(text.substr(6, 2), 59);
   if (!hours || !minutes || !seconds) return std::nullopt;
   return static_cast<std::time_t>(*hours * 3600 + *minutes * 60 + *seconds);
 }
@@ -105,7 +94,7 @@ std::string ParseRecordingOptions(const std::vector<std::string>& arguments, con
       request.lengthMs = *ms;
       seconds = true;
     } else if (word == "--frames") {
-      const std::optional<long> frames = WholeNumber(value, kMostFrames);
+      const std::optional<long> frames = DigitsValue(value, kMostFrames);
       if (!frames || *frames == 0) return LengthError(word, value);
       request.frames = static_cast<int>(*frames);
     } else if (word == "--after") {

@@ -35,6 +35,7 @@ TEST(DisplayKey, NamesTheDisplayWhicheverWayItIsWritten) {
       {nullptr, "wayland-0", "wayland:wayland-0"},
       {"odd", nullptr, "odd"},
       {":x", nullptr, ":x"},
+      {":", nullptr, ":"},
       {"", "", ""},
       {nullptr, nullptr, ""},
   };

@@ -90,6 +90,7 @@ TEST(ParseOptions, EachOptionInBothDashFormsGivesItsSettingFlagOrPlace) {
       {"window-id", {"0x2a00007"}, {}, Kind::WindowId, 0x2a00007, false, false},
       {"window-id", {"44040199"}, {}, Kind::WindowId, 44040199, false, false},
       {"window-id", {"0XFFFFFFFF"}, {}, Kind::WindowId, 0xFFFFFFFF, false, false},
+      {"window-id", {"0x00000000fF"}, {}, Kind::WindowId, 0xFF, false, false},
       {"version", {}, {}, Kind::None, 0, true, false},
       {"fps", {}, {}, Kind::None, 0, false, true},
   };
@@ -152,9 +153,13 @@ TEST(ParseOptions, AWrongOptionIsOneLineNamingIt) {
       {{"--harvest-moon", "2.5"}, "--harvest-moon needs a whole number, not \"2.5\""},
       {{"--witches", "-"}, "--witches needs a whole number, not \"-\""},
       {{"--witches", " 5"}, "--witches needs a whole number, not \" 5\""},
+      {{"--witches", "--5"}, "--witches needs a whole number, not \"--5\""},
       {{"--window-id", "0"}, "--window-id needs a window id (decimal, or hex after 0x), not \"0\""},
       {{"-window-id", "0x"}, "-window-id needs a window id (decimal, or hex after 0x), not \"0x\""},
       {{"--window-id", "12ab"}, "--window-id needs a window id (decimal, or hex after 0x), not \"12ab\""},
+      {{"--window-id", "0xfg"}, "--window-id needs a window id (decimal, or hex after 0x), not \"0xfg\""},
+      {{"--window-id", "00000000001"},
+       "--window-id needs a window id (decimal, or hex after 0x), not \"00000000001\""},
       {{"--window-id", "0x100000000"},
        "--window-id needs a window id (decimal, or hex after 0x), not \"0x100000000\""},
   };
