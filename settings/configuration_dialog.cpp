@@ -170,6 +170,10 @@ void OnProtectedClicked(HWND dialog) {
 
 // A new password that could not be saved must not leave protection on
 // with no password behind it: when none is stored, the box is cleared.
+// The file is read again rather than trusting what the change-password
+// dialog read when it opened: the password is shared by every saver, and
+// another one's settings may have set or removed it while that dialog was
+// open.
 void ProtectOnlyAStoredPassword(HWND dialog) {
   char stored[kPasswordBufferSize] = {};
   GetPrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, "", stored,

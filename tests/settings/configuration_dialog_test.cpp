@@ -568,14 +568,19 @@ TEST_F(ConfigurationDialogTest, OkThatCannotWriteTellsWhy) {
 
 // A first password whose write failed must not leave protection on over
 // no password: the box is cleared and OK writes protection off.  With a
-// password already stored, protection stays on over that one.
+// password already stored, protection stays on over that one; what counts
+// is the file after the failure, so a password another program removed
+// meanwhile leaves none to protect with.
 TEST_F(ConfigurationDialogTest, AFailedPasswordWriteNeverLeavesProtectionOnOverNoPassword) {
   struct Case {
     const char* name;
     const char* storedPassword;  // null: none stored
+    bool removedMeanwhile;       // another program empties the key before OK
     bool protectedAfter;
   };
-  const Case cases[] = {{"first password", nullptr, false}, {"changing it", "secret", true}};
+  const Case cases[] = {{"first password", nullptr, false, false},
+                        {"changing it", "secret", false, true},
+                        {"changing one removed meanwhile", "secret", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string ini = Section("PWProtected=0\r\n");
@@ -599,6 +604,7 @@ TEST_F(ConfigurationDialogTest, AFailedPasswordWriteNeverLeavesProtectionOnOverN
         }
         SetDlgItemText(change, 105, "lantern");
         SetDlgItemText(change, 106, "lantern");
+        if (c.removedMeanwhile) WriteIni(Section("PWProtected=0\r\n") + "[ScreenSaver]\r\nPassword=\r\n");
         platform::profile::SetWriteFaultForTesting(platform::profile::WriteFault::kShortWrite);
         Probe(40, [this] { Headless().PressKey(VK_RETURN, {}, 5); });  // the box that tells why
         PostMessage(change, WM_COMMAND, IDOK, 0);
