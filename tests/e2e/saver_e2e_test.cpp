@@ -365,6 +365,23 @@ TEST_F(SaverOnDisplay, FocusTakenByAnotherProgramAppliesTheMovementTest) {
   ExpectExitWithZero();
 }
 
+// A desktop panel, which a window manager keeps clear of ordinary windows,
+// is under the saver like everything else.
+TEST_F(SaverOnDisplay, APanelAlongTheTopIsCovered) {
+  std::string why;
+  auto other = SecondClient::Connect(*display_, &why);
+  if (!other) GTEST_SKIP() << why;
+  constexpr std::uint32_t kPanelGreen = 0x00C040;
+  ASSERT_TRUE(other->ShowPanel(40, kPanelGreen));
+  StartAndWaitForFigures();
+  Image shot;
+  EXPECT_TRUE(WaitUntil([&] { return Shot("panel", &shot) && shot.CountOf(kPanelGreen, 0, 0, shot.width, 40) == 0; },
+                        kTimeoutMs, 200))
+      << "the panel shows above the saver";
+  ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+  ExpectExitWithZero();
+}
+
 TEST_F(SaverOnDisplay, UnprotectedSaverLeavesTheKeyboardFree) {
   StartAndWaitForFigures();
   bool keyboard = false;
@@ -566,6 +583,39 @@ TEST_F(SaverOnMonitors, AMonitorAddedWhileRunningIsCoveredAndOneRemovedIsNoHarm)
   ASSERT_TRUE(WaitForPrompt());
   ASSERT_TRUE(TypeText(*display_, window_, kPassword));
   ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  ExpectExitWithZero();
+}
+
+// The pointer going from the saver's monitor to a covered one and back
+// opens no gap in the grab, and neither does a start with the pointer on
+// the covered monitor.
+TEST_F(SaverOnMonitors, ThePointerCrossingMonitorsLeavesTheGrabWhole) {
+  UseDisplay({"2048x768"});
+  std::string why;
+  auto other = SecondClient::Connect(*display_, &why);
+  if (!other) GTEST_SKIP() << why;
+  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "left", "1024/270x768/203+0+0", "screen"}, *display_));
+  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "right", "1024/270x768/203+1024+0", "none"}, *display_));
+  StorePassword();
+  ASSERT_TRUE(MoveMouse(*display_, 1500, 100));
+  StartAndWaitForFigures();
+  bool keyboard = true;
+  bool pointer = true;
+  ASSERT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                        kTimeoutMs, 100))
+      << "the grab does not hold";
+  for (int crossing = 0; crossing < 4; ++crossing) {
+    ASSERT_TRUE(MoveMouse(*display_, crossing % 2 == 0 ? 100 : 1500, 100));
+    SecondClient::GrabTries tries;
+    other->TryToGrab(1200, &tries);
+    EXPECT_EQ(tries.keyboardTaken, 0) << "crossing " << crossing << ": keyboard taken " << tries.keyboardTaken
+                                      << " of " << tries.tries << " tries";
+    EXPECT_EQ(tries.pointerTaken, 0) << "crossing " << crossing << ": pointer taken " << tries.pointerTaken
+                                     << " of " << tries.tries << " tries";
+  }
+  EXPECT_TRUE(saver_->Running());
+  SettleWithoutDialog();
+  UnlockWithPassword();
   ExpectExitWithZero();
 }
 

@@ -2,6 +2,7 @@
 // its development header is not needed for two functions.
 #include "second_client.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
@@ -54,6 +55,7 @@ SecondClient::~SecondClient() {
   Display* x = Connection(display_);
   if (hotkey_ != 0) XUngrabKey(x, static_cast<int>(hotkey_), AnyModifier, DefaultRootWindow(x));
   if (ownWindow_ != 0) XDestroyWindow(x, ownWindow_);
+  if (panel_ != 0) XDestroyWindow(x, panel_);
   XCloseDisplay(x);
   dlclose(xtest_);
 }
@@ -116,6 +118,33 @@ void SecondClient::TryToGrab(int forMs, GrabTries* result) {
     XSync(x, False);
     std::this_thread::sleep_for(kTryStep);
   }
+}
+
+bool SecondClient::ShowPanel(int height, unsigned long rgb) {
+  Display* x = Connection(display_);
+  const int width = DisplayWidth(x, DefaultScreen(x));
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = rgb;
+  panel_ = XCreateWindow(x, DefaultRootWindow(x), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                         CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
+  const Atom type = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dock = XInternAtom(x, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(x, panel_, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+  // Left, right, top, bottom, then the start and end of each side's strip.
+  const long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+  XChangeProperty(x, panel_, XInternAtom(x, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 12);
+  XChangeProperty(x, panel_, XInternAtom(x, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 4);
+  XMapRaised(x, panel_);
+  XSync(x, False);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  XWindowAttributes state{};
+  while (std::chrono::steady_clock::now() < end) {
+    if (XGetWindowAttributes(x, panel_, &state) != 0 && state.map_state == IsViewable) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 bool SecondClient::HoldHotkey(const std::string& keysymName) {

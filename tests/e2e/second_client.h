@@ -39,6 +39,11 @@ class SecondClient {
   // go at once of what it got.
   void TryToGrab(int forMs, GrabTries* result);
 
+  // Shows a desktop panel of the colour `rgb` along the top of the screen,
+  // `height` pixels high, that reserves its strip as panels do; true once
+  // it shows.  It stays until the client ends.
+  bool ShowPanel(int height, unsigned long rgb);
+
   // Holds a passive grab of the key `keysymName` ("F9") on the root window,
   // with any modifiers, as a desktop hotkey is held.
   bool HoldHotkey(const std::string& keysymName);
@@ -50,6 +55,7 @@ class SecondClient {
   SecondClient() = default;
   void* display_ = nullptr;
   unsigned long ownWindow_ = 0;
+  unsigned long panel_ = 0;
   void* xtest_ = nullptr;
   unsigned int hotkey_ = 0;
 };

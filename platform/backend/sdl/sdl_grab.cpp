@@ -6,12 +6,14 @@
 // While held it is asserted again once a second: a grab ends silently when
 // its window stops being viewable.
 //
-// SDL must never hear that the window lost or gained the focus while the
-// grab is wanted: it answers both by setting its own grab state on the
-// window, and since its own state is "not grabbed", that lets go of the
-// keyboard and the pointer, so another program that moves the focus would
-// open a gap.  The window's focus events are therefore switched off for
-// SDL's connection until the grab ends; keys still come, to the grab window.
+// SDL must never hear, while the grab is wanted, of the events it answers
+// by setting its own grab state on the window: the focus lost or gained,
+// the pointer entering or leaving (onto a monitor's cover and back), and a
+// window manager's change of the window's state.  Its own state is "not
+// grabbed", so each of those lets go of the keyboard and the pointer, and
+// another program would find a gap.  Those events of the window are
+// therefore switched off for SDL's connection until the grab ends; keys,
+// buttons and movement still come, to the grab window.
 //
 // Wayland has no global grab at all.  A window may only confine the pointer
 // to itself and ask the compositor, through the keyboard-shortcuts-inhibit
@@ -33,12 +35,13 @@ constexpr std::uint64_t kFastRetryMs = 50;
 constexpr std::uint64_t kFastRetryForMs = 2000;
 constexpr std::uint64_t kSlowRetryMs = 1000;
 constexpr std::uint64_t kReassertMs = 1000;
+constexpr long kUngrabbingEvents = FocusChangeMask | EnterWindowMask | LeaveWindowMask | PropertyChangeMask;
 
 }  // namespace
 
 void InputGrab::Start(SDL_Window* window, std::uint64_t nowMs) {
   if (window_ != nullptr && window_ != window) Stop();
-  if (window_ == nullptr) StopFocusEvents(window);
+  if (window_ == nullptr) StopUngrabbingEvents(window);
   window_ = window;
   warned_ = false;
   nextAttemptMs_ = nowMs;
@@ -48,30 +51,30 @@ void InputGrab::Start(SDL_Window* window, std::uint64_t nowMs) {
 void InputGrab::Stop() {
   if (window_ == nullptr) return;
   Release();
-  RestoreFocusEvents();
+  RestoreUngrabbingEvents();
   window_ = nullptr;
 }
 
-void InputGrab::StopFocusEvents(SDL_Window* window) {
+void InputGrab::StopUngrabbingEvents(SDL_Window* window) {
   const std::optional<X11Handles> x = X11HandlesOf(window);
   XWindowAttributes attributes;
   if (!x || XGetWindowAttributes(x->display, x->window, &attributes) == 0) return;
   restoreEventMask_ = attributes.your_event_mask;
-  focusEventsStopped_ = true;
-  XSelectInput(x->display, x->window, restoreEventMask_ & ~FocusChangeMask);
+  ungrabbingEventsStopped_ = true;
+  XSelectInput(x->display, x->window, restoreEventMask_ & ~kUngrabbingEvents);
   XSync(x->display, False);
-  // A focus event the server sent before it saw the change is handled now,
+  // Such an event the server sent before it saw the change is handled now,
   // before the first attempt, so that it cannot undo a grab already taken.
   SDL_PumpEvents();
 }
 
-void InputGrab::RestoreFocusEvents() {
-  if (!focusEventsStopped_) return;
+void InputGrab::RestoreUngrabbingEvents() {
+  if (!ungrabbingEventsStopped_) return;
   const std::optional<X11Handles> x = X11HandlesOf(window_);
   if (!x) return;
   XSelectInput(x->display, x->window, restoreEventMask_);
   XFlush(x->display);
-  focusEventsStopped_ = false;
+  ungrabbingEventsStopped_ = false;
 }
 
 void InputGrab::OnFocusLost(std::uint64_t nowMs) {

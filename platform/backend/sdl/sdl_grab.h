@@ -30,12 +30,12 @@ class InputGrab {
  private:
   bool Attempt();
   void Release();
-  void StopFocusEvents(SDL_Window* window);
-  void RestoreFocusEvents();
+  void StopUngrabbingEvents(SDL_Window* window);
+  void RestoreUngrabbingEvents();
 
   SDL_Window* window_ = nullptr;
   bool warned_ = false;
-  bool focusEventsStopped_ = false;
+  bool ungrabbingEventsStopped_ = false;
   long restoreEventMask_ = 0;
   std::uint64_t nextAttemptMs_ = 0;
   std::uint64_t fastRetryUntilMs_ = 0;
