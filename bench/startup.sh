@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up, memory, threads and exit of the real program on a private Xvfb,
 # measured from outside (bench_startup_probe): the time from starting
-# `gourdlight /s` to its first frame on the screen (the large moon's white
-# at its centre), its peak memory (VmHWM) and its threads after it ran a
+# `gourdlight /s` until its black covers the desktop, and until its first
+# animated frame is on the screen (the large moon's white at its centre;
+# each tick shows the frame the tick before composed, so that is two frame
+# periods after the saver starts its timer), its peak memory (VmHWM) and its threads after it ran a
 # while, and the time from a key press to the end of the process.  A second
 # part runs the largest scene at a frame period of 1 ms and counts the
 # frames that reach the screen (bench_present_counter, preloaded).
@@ -39,6 +41,10 @@ start_xvfb "$size"
 
 field() { sed -n "s/.*\\b$1=\\([-0-9.]*\\).*/\\1/p"; }
 
+# The desktop is painted so that the saver's black can be told from it.
+command -v xsetroot >/dev/null || { echo "xsetroot is needed (apt-get install x11-xserver-utils)" >&2; exit 2; }
+xsetroot -solid '#336699'
+
 # The large moon is drawn in the first frame; its centre is (750, 300).
 mkdir -p "$work/profile"
 printf '[ScreenSaver.Gourdlight]\nHarvest Moon=3\n' >"$work/profile/control.ini"
@@ -48,6 +54,7 @@ for run in $(seq "$runs"); do
   tail -n1 "$work/runs" >&2
 done
 echo "gourdlight /s on $size, medians of $runs runs:"
+echo "  desktop covered:           $(field covered_ms <"$work/runs" | median) ms after start"
 echo "  first frame on the screen: $(field first_frame_ms <"$work/runs" | median) ms after start"
 echo "  peak memory (VmHWM):       $(field peak_kb <"$work/runs" | median) kB"
 echo "  threads after 1.5 s:       $(field threads <"$work/runs" | median) ($(sed 's/.*: //' "$work/threads-1" | sort | uniq -c | tr -s ' ' | paste -sd, -))"

@@ -1,12 +1,15 @@
 // Start-up, memory and exit of the real program on an X display, as a user
-// sees them: starts the program, polls one screen pixel until the first
-// frame's white shows there, reads the program's peak memory and threads
+// sees them: starts the program, polls one screen pixel until the saver's
+// black covers the desktop there and then until the first animated frame's
+// white shows there, reads the program's peak memory and threads
 // from /proc once it has run a while, presses a key through the X test
 // extension and waits for the program to end.  bench/startup.sh runs it.
 //
 //   bench_startup_probe X Y SETTLE_MS -- PROGRAM [ARGUMENT]...
 //
-// Prints one line: "first_frame_ms=... peak_kb=... rss_kb=... threads=...
+// The desktop must not be black at that pixel (bench/startup.sh paints it).
+//
+// Prints one line: "covered_ms=... first_frame_ms=... peak_kb=... rss_kb=... threads=...
 // exit_ms=... exit_code=..." and, on stderr, the names of the threads.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -94,12 +97,15 @@ int main(int argc, char** argv) {
     execvp(argv[5], argv + 5);
     _exit(127);
   }
+  double coveredMs = -1;
   double firstFrameMs = -1;
   while (MsSince(start) < 10'000) {
     XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
     const unsigned long pixel = image != nullptr ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
     if (image != nullptr) XDestroyImage(image);
+    if (pixel == 0x000000 && coveredMs < 0) coveredMs = MsSince(start);
     if (pixel == 0xFFFFFF) {
+      if (coveredMs < 0) coveredMs = MsSince(start);
       firstFrameMs = MsSince(start);
       break;
     }
@@ -129,8 +135,8 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  std::printf("first_frame_ms=%.1f peak_kb=%ld rss_kb=%ld threads=%d exit_ms=%.1f exit_code=%d\n", firstFrameMs,
-              peakKb, rssKb, threads, exitMs, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  std::printf("covered_ms=%.1f first_frame_ms=%.1f peak_kb=%ld rss_kb=%ld threads=%d exit_ms=%.1f exit_code=%d\n",
+              coveredMs, firstFrameMs, peakKb, rssKb, threads, exitMs, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   XCloseDisplay(display);
   return 0;
 }

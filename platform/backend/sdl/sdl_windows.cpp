@@ -1,4 +1,4 @@
-// Native windows.  The saver's is borderless, full-screen on display 0 and
+// Native windows.  The saver's is borderless, full screen on its monitor and
 // kept above everything; a popup that does not fit inside its owner's window
 // is borderless at its place, transient for its owner's window so that the
 // desktop keeps it above that; every other is an ordinary decorated window
@@ -8,6 +8,7 @@
 // at all, which start-up, memory and every frame would pay for); only
 // where there is none, or a renderer is asked for, does it get a renderer.
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "platform/backend/sdl/sdl_ansi_text.h"
@@ -28,6 +29,22 @@ SDL_Renderer* CreateRendererFor(SDL_Window* window, bool vsync) {
   return renderer;
 }
 
+// On X11 the saver's window is full screen by asking for it before it is
+// mapped, as a client may, rather than through SDL's full-screen mode:
+// after mapping a window in that mode, and again on leaving it, SDL waits
+// up to 100 ms for a window manager to answer, and bare X has none to.  A
+// window manager maps the window full screen, above its panels; without one
+// it is simply a borderless window the size of the monitor, raised.
+bool AskForFullScreenBeforeMapping(SDL_Window* window) {
+  const std::optional<X11Handles> x = X11HandlesOf(window);
+  if (!x) return false;
+  const Atom fullScreen = XInternAtom(x->display, "_NET_WM_STATE_FULLSCREEN", False);
+  // Added to the states SDL gave the window (above the others, not in the task bar).
+  XChangeProperty(x->display, x->window, XInternAtom(x->display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeAppend,
+                  reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+  return true;
+}
+
 }  // namespace
 
 SdlWindow* SdlBackend::Find(NativeWindowId id) {
@@ -42,9 +59,12 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   SDL_Window* window = nullptr;
   const std::string title = AnsiToUtf8(desc.title);
   if (desc.fullscreenTopmost) {
-    const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                         SDL_WINDOW_SKIP_TASKBAR;
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
     window = SDL_CreateWindow(title.c_str(), display_.x, display_.y, display_.w, display_.h, flags);
+    if (window != nullptr) {
+      if (!AskForFullScreenBeforeMapping(window)) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      SDL_ShowWindow(window);
+    }
   } else {
     const int width = SDL_max(desc.bounds.width, 1) * scale_;
     const int height = SDL_max(desc.bounds.height, 1) * scale_;
@@ -110,21 +130,6 @@ void SdlBackend::SetNativeWindowTitle(NativeWindowId id, const std::string& titl
   SDL_SetWindowTitle(window->window, AnsiToUtf8(title).c_str());
 }
 
-namespace {
-
-// Leaving full-screen mode on a mapped window makes SDL wait up to 100 ms
-// for a window manager to answer, and bare X has none; an unmapped window
-// leaves it at once.  The saver's window is going anyway, so it is taken
-// off the screen first and the exit does not wait.
-void UnmapBeforeDestroying(SDL_Window* window) {
-  const std::optional<X11Handles> x = X11HandlesOf(window);
-  if (!x) return;
-  XUnmapWindow(x->display, x->window);
-  XSync(x->display, False);
-}
-
-}  // namespace
-
 void SdlBackend::DestroyNativeWindow(NativeWindowId id) {
   for (auto it = windows_.begin(); it != windows_.end(); ++it) {
     if (it->id != id) continue;
@@ -134,7 +139,6 @@ void SdlBackend::DestroyNativeWindow(NativeWindowId id) {
       if (it->frame != nullptr) SDL_DestroyTexture(it->frame);
       if (it->renderer != nullptr) SDL_DestroyRenderer(it->renderer);
       // The daemon's window stays: the backend lets go of it at the end.
-      if (it->fullscreen && !it->target) UnmapBeforeDestroying(it->window);
       if (!it->target) SDL_DestroyWindow(it->window);
     }
     if (it->target) target_.inUse = false;
