@@ -34,15 +34,23 @@ void GrabInputWhenProtected(HWND window) {
   inputGrabbed = true;
 }
 
+// The frame is the client area; its size, cut to 16 bits, is what the
+// surface and the population are made for.
+void MeasureFrame(const RECT& client) {
+  frameRect = client;
+  frameWidth = static_cast<std::int16_t>(client.right - client.left);
+  frameHeight = static_cast<std::int16_t>(client.bottom - client.top);
+}
+
 LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   FlushSystemPalette();
   LoadSaverStrings();
   LoadSettings();
   RememberProtectionAtStart(saverSettings.passwordProtected);
-  GetClientRect(window, &frameRect);
+  RECT client{};
+  GetClientRect(window, &client);
   timerCreated = SetTimer(window, kAnimationTimerId, static_cast<UINT>(saverSettings.refreshMs), nullptr) != 0;
-  frameWidth = static_cast<std::int16_t>(frameRect.right - frameRect.left);
-  frameHeight = static_cast<std::int16_t>(frameRect.bottom - frameRect.top);
+  MeasureFrame(client);
   LoadSpriteTables();
   // The identity palette is built from the first pumpkin's colours, so the
   // sprites must be loaded before the surface is made.
@@ -60,9 +68,7 @@ void FollowNewSize(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
   if (client.right - client.left == frameWidth && client.bottom - client.top == frameHeight) return;
-  frameRect = client;
-  frameWidth = static_cast<std::int16_t>(frameRect.right - frameRect.left);
-  frameHeight = static_cast<std::int16_t>(frameRect.bottom - frameRect.top);
+  MeasureFrame(client);
   ReleaseOffscreenSurface();
   CreateOffscreenSurface(frameWidth, frameHeight);
   PopulateScene();
