@@ -10,6 +10,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "platform/wing/direct_writes.h"
 #include "platform/wing/wing.h"
 #include "render/sprite_image.h"
 #include "scene/scene_model.h"
@@ -98,6 +99,9 @@ void CreateOffscreenSurface(std::int16_t width, std::int16_t height) {
   // Without a palette the surface could not be shown right, so it is not drawn on.
   bool usable = bitmap != 0 && identityPalette.palette != 0 && offscreenSurface.previousBitmap != 0;
   offscreenSurface.bits = usable ? static_cast<std::uint8_t*>(bits) : nullptr;
+  // Figures reach the surface only through the blits, and they note what
+  // they write, so a copy to the screen need compare only that.
+  if (usable) platform::wing::NoteEveryDirectWrite(bitmap);
   PatBlt(offscreenSurface.dc, 0, 0, width, height, BLACKNESS);
 }
 

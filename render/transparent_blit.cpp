@@ -6,6 +6,7 @@
 #include "render/transparent_blit.h"
 
 #include "platform/user/user.h"
+#include "platform/wing/direct_writes.h"
 
 std::uint32_t DibStride(const BITMAPINFOHEADER* info) {
   // 16-bit unsigned: the low words of width and bit count, the product wraps.
@@ -33,6 +34,7 @@ void BlitTransparent(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceB
 
   RECT clip;
   if (!IntersectRect(&clip, &spriteRect, &surfaceRect)) return;
+  platform::wing::NoteDirectWrite(surfaceBits, clip.left, clip.top, clip.right, clip.bottom);
   std::int32_t clipWidth = clip.right - clip.left;
   std::int32_t clipHeight = clip.bottom - clip.top;
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/wing/direct_writes.h"
 #include "render/transparent_blit.h"
 
 namespace {
@@ -155,6 +156,7 @@ void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, s
   int clipLeft = std::max<int>(x, 0), clipTop = std::max<int>(y, 0);
   int clipRight = std::min<int>(right, surfaceWidth), clipBottom = std::min<int>(bottom, surfaceRows);
   if (clipLeft >= clipRight || clipTop >= clipBottom) return;
+  platform::wing::NoteDirectWrite(surfaceBits, clipLeft, clipTop, clipRight, clipBottom);
 
   std::ptrdiff_t surfaceStride = static_cast<std::ptrdiff_t>(DibStride(surfaceInfo));
   // Visible sprite columns, relative to the sprite's left edge.

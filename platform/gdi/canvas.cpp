@@ -21,6 +21,16 @@ void NoteChange(const Canvas& canvas, int left, int top, int right, int bottom) 
   if (canvas.changed != nullptr) canvas.changed->Add(left, top, right, bottom);
 }
 
+// A DIB filled whole with one index starts its drawn area afresh.
+void NoteDrawn(const Canvas& canvas, int left, int top, int right, int bottom, bool set, std::uint32_t value) {
+  if (canvas.drawn == nullptr) return;
+  if (set && left == 0 && top == 0 && right == canvas.columns && bottom == canvas.rows) {
+    canvas.drawn->Fill(static_cast<std::uint8_t>(value));
+  } else {
+    canvas.drawn->Add(left, top, right, bottom);
+  }
+}
+
 }  // namespace
 
 void NoteBufferWrite() { ++bufferWrites; }
@@ -53,10 +63,12 @@ bool CanvasOf(const DeviceContext& dc, Canvas& canvas) {
   canvas.indexed = true;
   canvas.bits = target.bits;
   canvas.stride = target.stride;
+  canvas.columns = target.width;
   canvas.rows = target.height;
   canvas.topDown = target.topDown;
   canvas.colours = target.colours;
   canvas.colourCount = target.colourCount;
+  canvas.drawn = target.drawn;
   canvas.clipRight = target.width;
   canvas.clipBottom = target.height;
   return true;
@@ -105,7 +117,11 @@ void FillBox(const Canvas& canvas, int left, int top, int right, int bottom, Spa
   int y0 = std::max(top + canvas.originY, canvas.clipTop);
   int y1 = std::min(bottom + canvas.originY, canvas.clipBottom);
   if (x0 >= x1 || y0 >= y1) return;
-  if (!canvas.indexed) NoteChange(canvas, x0, y0, x1, y1);
+  if (canvas.indexed) {
+    NoteDrawn(canvas, x0, y0, x1, y1, op == SpanOp::Set, value);
+  } else {
+    NoteChange(canvas, x0, y0, x1, y1);
+  }
   for (int y = y0; y < y1; ++y) {
     if (canvas.indexed) {
       std::uint8_t* row = IndexedRow(canvas, y);
@@ -135,7 +151,9 @@ void BlendPixel(const Canvas& canvas, int x, int y, std::uint32_t value, unsigne
   if (alpha == 0 || tx < canvas.clipLeft || tx >= canvas.clipRight || ty < canvas.clipTop || ty >= canvas.clipBottom)
     return;
   if (canvas.indexed) {
-    if (alpha >= 128) IndexedRow(canvas, ty)[tx] = static_cast<std::uint8_t>(value);
+    if (alpha < 128) return;
+    NoteDrawn(canvas, tx, ty, tx + 1, ty + 1, false, value);
+    IndexedRow(canvas, ty)[tx] = static_cast<std::uint8_t>(value);
     return;
   }
   NoteChange(canvas, tx, ty, tx + 1, ty + 1);

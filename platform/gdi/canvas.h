@@ -15,6 +15,7 @@ struct Canvas {
   int pitch = 0;                 // Rgb: pixels per row
   std::uint8_t* bits = nullptr;  // Indexed: first byte of the DIB's memory
   int stride = 0;
+  int columns = 0;
   int rows = 0;
   bool topDown = false;
   const RGBQUAD* colours = nullptr;
@@ -27,6 +28,7 @@ struct Canvas {
   int clipRight = 0;
   int clipBottom = 0;
   ChangedArea* changed = nullptr;  // Rgb: where writes are noted, or null
+  DrawnArea* drawn = nullptr;      // Indexed: where writes are noted, or null
 };
 
 // False when `dc` is not a context or has nothing to draw on.  A canvas on a

@@ -113,6 +113,7 @@ bool IndexedTargetOf(const DeviceContext& dc, IndexedTarget& target) {
   target.topDown = bitmap->topDown;
   target.colours = bitmap->colours.data();
   target.colourCount = bitmap->colourCount;
+  target.drawn = &bitmap->drawn;
   return true;
 }
 

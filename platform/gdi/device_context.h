@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/gdi/drawn_area.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel_target.h"
 
@@ -19,6 +20,7 @@ struct IndexedTarget {
   bool topDown = false;          // memory row 0 is the top row
   const RGBQUAD* colours = nullptr;  // the DIB's colour table
   int colourCount = 0;
+  DrawnArea* drawn = nullptr;        // where writes are noted
 };
 
 // A context that is not a memory context draws on `rgb`, a window's

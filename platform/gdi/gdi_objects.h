@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/drawn_area.h"
 #include "platform/gdi/shown_frame.h"
 
 namespace platform::gdi {
@@ -41,6 +42,7 @@ struct DibBitmap {
   std::unique_ptr<std::uint8_t[]> storage;
   std::uint8_t* bits = nullptr;  // 64-byte aligned start inside `storage`
   ShownFrame shown;              // what WinGBitBlt last showed of it
+  DrawnArea drawn;               // what was drawn since the last whole fill
 };
 
 // The destroy routine for a payload made with `new T`.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/changed_area.h"
+
 namespace platform::gdi {
 
 struct ShownFrame {
@@ -18,11 +20,17 @@ struct ShownFrame {
   std::uint64_t writes = 0;  // BufferWriteCount() right after the copy
   std::uint32_t colours[256] = {};
   std::vector<std::uint8_t> indices;  // width x height, top row first
+  // When the DIB's drawn area was trusted at the copy: everything outside
+  // `drawn` showed `fillValue`.
+  bool filled = false;
+  std::uint8_t fillValue = 0;
+  ChangedArea drawn;
   // Reused from copy to copy, so that showing a frame allocates nothing.
   struct Run {
     int first, last, top;  // pieces [first, last) of a row, changed since band row `top`
   };
   std::vector<std::uint8_t> changedPieces;
+  std::vector<std::uint8_t> checkedPieces;  // bands x pieces: which pieces may differ
   std::vector<Run> open;
   std::vector<Run> next;
 };

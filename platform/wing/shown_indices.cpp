@@ -93,37 +93,89 @@ void CloseBand(Shown& shown, const IndexCopy& copy, int top) {
   shown.open.swap(shown.next);
 }
 
-void ShowChanges(Shown& shown, const IndexCopy& copy) {
+// Marks, band by band, the pieces that a box drawn now or drawn when the
+// frame was last shown touches: only those may differ.
+void MarkDrawnPieces(Shown& shown, const IndexCopy& copy, int pieces, int bands) {
+  shown.checkedPieces.assign(static_cast<std::size_t>(pieces) * bands, std::uint8_t{0});
+  auto mark = [&](const gdi::ChangedArea& area) {
+    if (area.Everything()) std::fill(shown.checkedPieces.begin(), shown.checkedPieces.end(), std::uint8_t{1});
+    for (std::size_t i = 0; i < area.Count(); ++i) {
+      const gdi::ChangedBox& box = area[i];
+      const int left = std::max(box.left, 0), top = std::max(box.top, 0);
+      const int right = std::min(box.right, copy.width), bottom = std::min(box.bottom, copy.height);
+      if (left >= right || top >= bottom) continue;
+      for (int band = top / kBandHeight; band <= (bottom - 1) / kBandHeight; ++band) {
+        std::uint8_t* row = shown.checkedPieces.data() + static_cast<std::size_t>(band) * pieces;
+        std::fill(row + left / kPieceWidth, row + (right - 1) / kPieceWidth + 1, std::uint8_t{1});
+      }
+    }
+  };
+  mark(copy.drawn->boxes);
+  mark(shown.drawn);
+}
+
+// Compares pieces [first, last) of row `r`, converting and noting those
+// that differ.
+void ShowPieces(Shown& shown, const IndexCopy& copy, int r, int first, int last) {
+  const std::uint8_t* source = copy.firstSourceRow + r * copy.sourceStep;
+  std::uint8_t* old = shown.indices.data() + static_cast<std::size_t>(r) * copy.width;
+  std::uint32_t* destination = copy.firstDestinationRow + static_cast<std::ptrdiff_t>(r) * copy.pitch;
+  const int end = std::min(copy.width, last * kPieceWidth);
+  // Most of a row stands still: the C library compares long stretches
+  // far faster than piece by piece.
+  for (int blockStart = first * kPieceWidth; blockStart < end; blockStart += kBlockWidth) {
+    const int blockEnd = std::min(end, blockStart + kBlockWidth);
+    if (std::memcmp(source + blockStart, old + blockStart, static_cast<std::size_t>(blockEnd - blockStart)) == 0) {
+      continue;
+    }
+    for (int x = blockStart; x < blockEnd; x += kPieceWidth) {
+      const int count = std::min(kPieceWidth, blockEnd - x);
+      if (SamePiece(source + x, old + x, count)) continue;
+      ShowRow(destination + x, source + x, count, copy.colours);
+      std::memcpy(old + x, source + x, static_cast<std::size_t>(count));
+      shown.changedPieces[static_cast<std::size_t>(x / kPieceWidth)] = 1;
+    }
+  }
+}
+
+// With a trusted drawn area only the marked pieces are compared; what lies
+// outside every box holds the fill index now and did when last shown.
+void ShowChanges(Shown& shown, const IndexCopy& copy, bool onlyDrawn) {
   const int pieces = (copy.width + kPieceWidth - 1) / kPieceWidth;
+  const int bands = (copy.height + kBandHeight - 1) / kBandHeight;
+  if (onlyDrawn) MarkDrawnPieces(shown, copy, pieces, bands);
   shown.changedPieces.resize(static_cast<std::size_t>(pieces));
   shown.open.clear();
   for (int top = 0; top < copy.height; top += kBandHeight) {
     std::fill(shown.changedPieces.begin(), shown.changedPieces.end(), std::uint8_t{0});
     const int bottom = std::min(top + kBandHeight, copy.height);
-    for (int r = top; r < bottom; ++r) {
-      const std::uint8_t* source = copy.firstSourceRow + r * copy.sourceStep;
-      std::uint8_t* old = shown.indices.data() + static_cast<std::size_t>(r) * copy.width;
-      std::uint32_t* destination = copy.firstDestinationRow + static_cast<std::ptrdiff_t>(r) * copy.pitch;
-      // Most of a row stands still: the C library compares long stretches
-      // far faster than piece by piece.
-      for (int blockStart = 0; blockStart < copy.width; blockStart += kBlockWidth) {
-        const int blockEnd = std::min(copy.width, blockStart + kBlockWidth);
-        if (std::memcmp(source + blockStart, old + blockStart, static_cast<std::size_t>(blockEnd - blockStart)) == 0) {
-          continue;
-        }
-        for (int x = blockStart; x < blockEnd; x += kPieceWidth) {
-          const int count = std::min(kPieceWidth, blockEnd - x);
-          if (SamePiece(source + x, old + x, count)) continue;
-          ShowRow(destination + x, source + x, count, copy.colours);
-          std::memcpy(old + x, source + x, static_cast<std::size_t>(count));
-          shown.changedPieces[static_cast<std::size_t>(x / kPieceWidth)] = 1;
-        }
+    const std::uint8_t* checked =
+        onlyDrawn ? shown.checkedPieces.data() + static_cast<std::size_t>(top / kBandHeight) * pieces : nullptr;
+    for (int first = 0; first < pieces;) {
+      if (checked != nullptr && checked[first] == 0) {
+        ++first;
+        continue;
       }
+      int last = pieces;
+      if (checked != nullptr) {
+        last = first;
+        while (last < pieces && checked[last] != 0) ++last;
+      }
+      for (int r = top; r < bottom; ++r) ShowPieces(shown, copy, r, first, last);
+      first = last;
     }
     CloseBand(shown, copy, top);
   }
   for (const Shown::Run& run : shown.open) Note(copy, run, copy.height);
   shown.open.clear();
+}
+
+// Remembers whether everything outside the drawn boxes showed one index.
+void KeepDrawnArea(Shown& shown, const IndexCopy& copy) {
+  shown.filled = copy.drawn != nullptr && copy.drawn->filled;
+  if (!shown.filled) return;
+  shown.fillValue = copy.drawn->value;
+  shown.drawn = copy.drawn->boxes;
 }
 
 }  // namespace
@@ -154,10 +206,13 @@ void ShowRow(std::uint32_t* destination, const std::uint8_t* source, int count, 
 void ShowIndices(const IndexCopy& copy, std::uint64_t writesBefore, gdi::ShownFrame& shown) {
   if (copy.width <= 0 || copy.height <= 0) return;
   if (StillShown(shown, copy, writesBefore)) {
-    ShowChanges(shown, copy);
+    const bool onlyDrawn = copy.drawn != nullptr && copy.drawn->filled && shown.filled &&
+                           shown.fillValue == copy.drawn->value;
+    ShowChanges(shown, copy, onlyDrawn);
   } else {
     ShowEverything(shown, copy);
   }
+  KeepDrawnArea(shown, copy);
   shown.writes = gdi::BufferWriteCount();
 }
 
@@ -172,6 +227,8 @@ void ReserveShownFrame(ShownFrame& shown, int width, int rows) {
   shown.changedPieces.reserve(pieces);
   shown.open.reserve(pieces);
   shown.next.reserve(pieces);
+  const auto bands = static_cast<std::size_t>((rows + wing::kBandHeight - 1) / wing::kBandHeight);
+  shown.checkedPieces.reserve(pieces * bands);
 }
 
 }  // namespace platform::gdi

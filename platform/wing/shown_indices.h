@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/gdi/changed_area.h"
+#include "platform/gdi/drawn_area.h"
 #include "platform/gdi/shown_frame.h"
 
 namespace platform::wing {
@@ -24,6 +25,9 @@ struct IndexCopy {
   int height = 0;
   const std::uint32_t* colours = nullptr;        // 256 entries: the system palette
   gdi::ChangedArea* changed = nullptr;           // null when nobody keeps track
+  // What was drawn on the surface since it was filled whole, when the copy
+  // is the whole surface and every direct write is noted; else null.
+  const gdi::DrawnArea* drawn = nullptr;
 };
 
 // Shows `copy` and notes what changed.  `writesBefore` is

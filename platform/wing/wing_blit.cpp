@@ -41,6 +41,7 @@ BOOL WinGBitBlt(HDC destination, std::int16_t xDest, std::int16_t yDest, std::in
       std::copy_n(from.bits + static_cast<std::ptrdiff_t>(sourceRow) * from.stride + sx, w,
                   to.bits + static_cast<std::ptrdiff_t>(destinationRow) * to.stride + dx);
     }
+    if (to.drawn != nullptr) to.drawn->Add(dx, dy, dx + w, dy + h);
     return TRUE;
   }
   // Frame row sy + r lives at memory row sy + r of a top-down surface and at
@@ -60,6 +61,9 @@ BOOL WinGBitBlt(HDC destination, std::int16_t xDest, std::int16_t yDest, std::in
   auto* surface = static_cast<platform::gdi::DibBitmap*>(
       platform::gdi::PayloadOf(sourceContext->bitmap, platform::gdi::ObjectKind::Bitmap));
   if (surface == nullptr) return FALSE;
+  // The drawn area speaks of the whole surface only.
+  const bool whole = sx == 0 && sy == 0 && w == surface->width && h == surface->rows;
+  if (surface->drawn.watched && whole) copy.drawn = &surface->drawn;
   platform::wing::ShowIndices(copy, writesBefore, surface->shown);
   return TRUE;
 }
