@@ -126,6 +126,8 @@ class SdlBackend final : public Backend {
   void TranslateRawKey(const SDL_SysWMEvent& raw);
   void TranslateWindowLoss(const SDL_SysWMEvent& raw);
   void FollowFullScreenWindow(SdlWindow& window, int x, int y);
+  // Tells the platform the screen's new size, so that the saver's window follows.
+  void PushScreenResized();
   void TranslateButton(const SDL_MouseButtonEvent& button, bool down);
   // A saver daemon's window: input is the daemon's, the rest ends or resizes.
   bool DrawsForDaemon() const { return target_.kind != SdlTarget::Desktop; }

@@ -285,13 +285,15 @@ void SdlBackend::FollowFullScreenWindow(SdlWindow& window, int x, int y) {
   const bool resized = monitor.w != display_.w || monitor.h != display_.h;
   display_ = monitor;
   covers_.Cover(window.window, display_);
-  if (resized) {
-    InputEvent screen;
-    screen.kind = InputEvent::Kind::ScreenResized;
-    screen.x = ScreenWidth();
-    screen.y = ScreenHeight();
-    pending_.Push(screen);
-  }
+  if (resized) PushScreenResized();
+}
+
+void SdlBackend::PushScreenResized() {
+  InputEvent screen;
+  screen.kind = InputEvent::Kind::ScreenResized;
+  screen.x = ScreenWidth();
+  screen.y = ScreenHeight();
+  pending_.Push(screen);
 }
 
 void SdlBackend::ToScreen(std::uint32_t sdlWindowId, int windowX, int windowY, int& x, int& y) {

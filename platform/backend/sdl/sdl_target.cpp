@@ -134,11 +134,7 @@ void SdlBackend::OnTargetResized(int width, int height) {
   if (width <= 0 || height <= 0 || (width == display_.w && height == display_.h)) return;
   display_.w = width;
   display_.h = height;
-  InputEvent resized;
-  resized.kind = InputEvent::Kind::ScreenResized;
-  resized.x = ScreenWidth();
-  resized.y = ScreenHeight();
-  pending_.Push(resized);
+  PushScreenResized();
 }
 
 bool SdlBackend::IsTargetDestroyed(const SDL_SysWMEvent& raw) const {
