@@ -8,7 +8,8 @@
 //     window at its bounds in creation order, a decorated window with a
 //     plain 20-pixel navy title strip above it; popups (borderless, with an
 //     owner) above every decorated window and full-screen topmost ones
-//     above everything;
+//     above everything; the same screen can be read without a copy (a
+//     recording reads every frame that way);
 //   - a clock that stands still until someone waits: WaitEvent jumps it to
 //     the next scripted event or to the deadline, so a minute of animation
 //     takes milliseconds; AdvanceClock moves it as a slow frame would;
