@@ -1,12 +1,14 @@
 // GDI text: the dialog font's metrics, extents, mnemonic prefixes, line
 // breaking, and the pixels TextOut and DrawText put on an RGB target.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
@@ -272,15 +274,21 @@ TEST_F(TextTarget, DrawTextClipsToItsRectangle) {
 
 // With no font at all the process ends with one line on stderr.  The check
 // runs in a fresh process with a font configuration that names no fonts.
+// That process writes the configuration to a file of its own and removes it
+// as it exits: runs of the test at the same time never share the file, and
+// one that met another's half-written file would find the usual fonts.
 TEST(TextDeathTest, NoFontIsAProcessLevelFailure) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string config = ::testing::TempDir() + "gourdlight-no-fonts.conf";
-  if (FILE* file = std::fopen(config.c_str(), "w")) {
-    std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", file);
-    std::fclose(file);
-  }
   EXPECT_EXIT(
       {
+        static std::string config = ::testing::TempDir() + "gourdlight-no-fonts-XXXXXX";
+        const int descriptor = mkstemp(config.data());
+        if (descriptor < 0) std::exit(2);
+        std::atexit([] { unlink(config.c_str()); });
+        const std::string_view text = "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+        const bool written = write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        close(descriptor);
+        if (!written) std::exit(2);
         setenv("FONTCONFIG_FILE", config.c_str(), 1);
         platform::gdi::FaceFor(9, true);
       },
