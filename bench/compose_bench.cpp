@@ -89,9 +89,8 @@ struct Bench {
   std::size_t opaqueBytes = 0;
   std::vector<Move> moves;
   std::vector<FigureMoves> figureMoves;
-  // Mutable: the run copy aims the moves at the surface the first time.
-  mutable std::vector<SpriteSpans> spans[3];
-  mutable std::vector<SpriteSpans> runsOnly[3];  // the same runs without their moves
+  std::vector<SpriteSpans> spans[3];  // aimed at the surface, as the tick's are
+  std::vector<SpriteSpans> runsOnly[3];  // the same runs without their moves
   std::vector<std::uint8_t> tickFrame;  // the surface as the measured tick left it
   SDL_Palette* palette = nullptr;
   std::vector<SDL_Surface*> sprites[3];
@@ -194,7 +193,7 @@ void Restore(const Bench& b) {
 }
 
 // How each side draws the figures, after the clear and the moon.
-void DrawThroughSpans(const Bench& b, std::vector<SpriteSpans> (&spans)[3]) {
+void DrawThroughSpans(const Bench& b, const std::vector<SpriteSpans> (&spans)[3]) {
   for (const Placed& p : b.placed) {
     BlitSpans(&offscreenSurface.info.header, offscreenSurface.bits, p.x, p.y,
               DibPixels(reinterpret_cast<const BITMAPINFOHEADER*>(p.image->dib)), spans[p.table][p.index]);
@@ -315,6 +314,7 @@ Bench& State() {
       for (int i = 0; i < kCounts[t]; ++i) {
         const SpriteImage& entry = kTables[t][i];
         BuildSpriteSpans(b->spans[t][i], entry.dib, entry.dib, DibPixels(entry.dib), KeyColour);
+        AimSpriteSpans(b->spans[t][i], &offscreenSurface.info.header);
       }
       b->runsOnly[t] = b->spans[t];
       for (SpriteSpans& runs : b->runsOnly[t]) runs.moves.clear();

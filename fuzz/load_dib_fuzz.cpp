@@ -38,6 +38,9 @@ void DrawEverywhere(const BITMAPINFOHEADER* dib) {
     surface.biHeight = kSurfaceHeight * orientation;
     surface.biPlanes = 1;
     surface.biBitCount = 8;
+    // Aimed at the first row order only, so the second draws through moves
+    // aimed elsewhere.
+    if (orientation == 1) AimSpriteSpans(spans, &surface);
     for (std::int16_t x : xs) {
       for (std::int16_t y : ys) {
         BlitTransparent(&surface, bits.data(), x, y, DibPixels(dib), dib, KeyColour);

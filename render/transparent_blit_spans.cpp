@@ -81,32 +81,29 @@ void BuildMoves(SpriteSpans& spans) {
   }
 }
 
-// Works out where each move lands on a surface whose rows lie `step` bytes
-// apart: sprite memory row r lands r steps from the sprite's first memory row.
-// Rows are at most 32767 and steps at most 8191 bytes, so it fits 32 bits.
-void AimMoves(SpriteSpans& spans, std::ptrdiff_t step) {
-  for (SpanMove& move : spans.moves) {
-    move.destination = static_cast<std::int32_t>(move.row * step + move.column);
-  }
-  spans.aimed = true;
-  spans.aimedStep = step;
+// How far apart two sprite memory rows land: the sprite's rows run up the
+// frame, which is down a bottom-up surface's memory and up a top-down one's.
+std::ptrdiff_t RowStep(const BITMAPINFOHEADER* surfaceInfo) {
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(DibStride(surfaceInfo));
+  return Wrap16(surfaceInfo->biHeight) < 0 ? -stride : stride;
 }
 
-// One group of moves of `N` bytes.
-template <std::size_t N>
-void MoveGroup(const SpanMove* move, const SpanMove* end, std::uint8_t* origin, const std::uint8_t* pixels) {
+// One group of moves of `N` bytes; `place` says where a move lands.
+template <std::size_t N, typename Place>
+void MoveGroup(const SpanMove* move, const SpanMove* end, const std::uint8_t* pixels, Place place) {
 #pragma GCC unroll 4
-  for (; move != end; ++move) Move<N>(origin + move->destination, pixels + move->source);
+  for (; move != end; ++move) Move<N>(place(*move), pixels + move->source);
 }
 
-void BlitMoves(const SpriteSpans& spans, std::uint8_t* origin, const std::uint8_t* pixels) {
+template <typename Place>
+void BlitMoves(const SpriteSpans& spans, const std::uint8_t* pixels, Place place) {
   const SpanMove* moves = spans.moves.data();
   const std::uint32_t* first = spans.moveFirst;
-  MoveGroup<16>(moves + first[0], moves + first[1], origin, pixels);
-  MoveGroup<8>(moves + first[1], moves + first[2], origin, pixels);
-  MoveGroup<4>(moves + first[2], moves + first[3], origin, pixels);
-  MoveGroup<2>(moves + first[3], moves + first[4], origin, pixels);
-  MoveGroup<1>(moves + first[4], moves + first[5], origin, pixels);
+  MoveGroup<16>(moves + first[0], moves + first[1], pixels, place);
+  MoveGroup<8>(moves + first[1], moves + first[2], pixels, place);
+  MoveGroup<4>(moves + first[2], moves + first[3], pixels, place);
+  MoveGroup<2>(moves + first[3], moves + first[4], pixels, place);
+  MoveGroup<1>(moves + first[4], moves + first[5], pixels, place);
 }
 
 }  // namespace
@@ -142,8 +139,21 @@ bool BuildSpriteSpans(SpriteSpans& spans, const void* dib, const BITMAPINFOHEADE
   return true;
 }
 
+// Sprite memory row r lands r steps from the sprite's first memory row.
+// Rows are at most 32767 and steps at most 8191 bytes, so it fits 32 bits.
+void AimSpriteSpans(SpriteSpans& spans, const BITMAPINFOHEADER* surfaceInfo) {
+  if (surfaceInfo == nullptr) return;
+  const std::ptrdiff_t step = RowStep(surfaceInfo);
+  if (spans.aimed && spans.aimedStep == step) return;
+  for (SpanMove& move : spans.moves) {
+    move.destination = static_cast<std::int32_t>(move.row * step + move.column);
+  }
+  spans.aimed = true;
+  spans.aimedStep = step;
+}
+
 void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, std::int16_t x, std::int16_t y,
-               const std::uint8_t* spritePixels, SpriteSpans& spans) {
+               const std::uint8_t* spritePixels, const SpriteSpans& spans) {
   if (surfaceInfo == nullptr || surfaceBits == nullptr || spritePixels == nullptr || spans.dib == nullptr) return;
   if (surfaceInfo->biBitCount != 8) return;
   // The clip of BlitTransparent, in the same 16-bit terms.
@@ -166,9 +176,14 @@ void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, s
     // Sprite memory row r is frame row y + height - 1 - r.
     int bottomRow = y + spans.height - 1;
     int originRow = topDown ? bottomRow : surfaceRows - 1 - bottomRow;
-    std::ptrdiff_t step = topDown ? -surfaceStride : surfaceStride;
-    if (!spans.aimed || spans.aimedStep != step) AimMoves(spans, step);
-    BlitMoves(spans, surfaceBits + surfaceStride * originRow + x, spritePixels);
+    std::uint8_t* origin = surfaceBits + surfaceStride * originRow + x;
+    const std::ptrdiff_t step = RowStep(surfaceInfo);
+    if (spans.aimed && spans.aimedStep == step) {
+      BlitMoves(spans, spritePixels, [origin](const SpanMove& move) { return origin + move.destination; });
+    } else {
+      BlitMoves(spans, spritePixels,
+                [origin, step](const SpanMove& move) { return origin + move.row * step + move.column; });
+    }
     return;
   }
   for (int frameRow = clipTop; frameRow < clipBottom; ++frameRow) {

@@ -4,8 +4,9 @@
 // writes; key-coloured bytes are never touched.  A sprite drawn wholly inside
 // the surface goes through its moves, which need no clipping and no test per
 // run; one that reaches past an edge goes through its runs, row by row.  The
-// moves carry where they land for one surface row step, worked out again in
-// place (nothing allocated) whenever the sprite meets a surface of another.
+// moves can carry where they land for one surface row step, worked out by
+// their owner (AimSpriteSpans) before the frames are drawn; on a surface of
+// another step each move's place is worked out as it is made.
 #pragma once
 
 #include <cstddef>
@@ -69,7 +70,12 @@ struct SpriteSpans {
 bool BuildSpriteSpans(SpriteSpans& spans, const void* dib, const BITMAPINFOHEADER* info, const std::uint8_t* pixels,
                       BYTE key);
 
+// Works out where the moves land on a surface laid out as `surfaceInfo`
+// (its row step and row order); nothing to do when they are aimed there
+// already.  Nothing is allocated.
+void AimSpriteSpans(SpriteSpans& spans, const BITMAPINFOHEADER* surfaceInfo);
+
 // BlitTransparent for a sprite whose runs are known: the same clip, the same
-// bytes.  Aims the moves at this surface's row step when they are not yet.
+// bytes, whether or not the moves are aimed at this surface.
 void BlitSpans(const BITMAPINFOHEADER* surfaceInfo, std::uint8_t* surfaceBits, std::int16_t x, std::int16_t y,
-               const std::uint8_t* spritePixels, SpriteSpans& spans);
+               const std::uint8_t* spritePixels, const SpriteSpans& spans);

@@ -33,9 +33,9 @@ SpriteSpans witchSpans[kWitchImageCount];
 // An image index outside the table (never made by the population) is
 // treated as an image that is not there.
 const SpriteImage kMissing{};
-SpriteSpans noSpans;  // never drawn through: its block is null
+const SpriteSpans kNoSpans{};  // no runs: never drawn through
 
-void Draw(std::int16_t x, std::int16_t y, const SpriteImage& entry, SpriteSpans& spans) {
+void Draw(std::int16_t x, std::int16_t y, const SpriteImage& entry, const SpriteSpans& spans) {
   if (entry.dib == nullptr || offscreenSurface.bits == nullptr) return;
   const std::uint8_t* pixels = DibPixels(entry.dib);
   if (spans.dib == entry.dib) {
@@ -57,13 +57,13 @@ void MoveWitch(Flyer& witch, std::int16_t width) {
   }
 }
 
-void MoveAndDrawHoppers(Hopper* list, int count, const SpriteImage* table, SpriteSpans* spans, int kinds) {
+void MoveAndDrawHoppers(Hopper* list, int count, const SpriteImage* table, const SpriteSpans* spans, int kinds) {
   for (int i = 0; i < count; ++i) {
     Hopper& hopper = list[i];
     const bool known = hopper.image >= 0 && hopper.image < kinds;
     const SpriteImage& entry = known ? table[hopper.image] : kMissing;
     HopStep(hopper, entry);
-    Draw(hopper.x, hopper.y, entry, known ? spans[hopper.image] : noSpans);
+    Draw(hopper.x, hopper.y, entry, known ? spans[hopper.image] : kNoSpans);
   }
 }
 
@@ -72,6 +72,15 @@ void BuildSpans(const SpriteImage* table, SpriteSpans* spans, int count) {
   for (int i = 0; i < count; ++i) {
     BuildSpriteSpans(spans[i], table[i].dib, table[i].dib, DibPixels(table[i].dib), KeyColour);
   }
+}
+
+// The figures' moves follow the surface they are drawn on; once aimed, a
+// tick only checks that the surface's row step is still the same.
+void AimFigureSpans() {
+  const BITMAPINFOHEADER* surface = &offscreenSurface.info.header;
+  for (SpriteSpans& spans : lanternSpans) AimSpriteSpans(spans, surface);
+  for (SpriteSpans& spans : pumpkinSpans) AimSpriteSpans(spans, surface);
+  for (SpriteSpans& spans : witchSpans) AimSpriteSpans(spans, surface);
 }
 
 }  // namespace
@@ -118,6 +127,7 @@ BOOL PresentFrame(HDC dc) {
 void ComposeFrame() {
   bool drawing = offscreenSurface.bits != nullptr;
   if (drawing) {
+    AimFigureSpans();
     PatBlt(offscreenSurface.dc, 0, 0, frameWidth, frameHeight, BLACKNESS);
     std::int16_t moon = saverSettings.moonSize;
     if (moon >= 1 && moon <= 3) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "render/transparent_blit.h"
@@ -345,27 +346,62 @@ TEST(RunCopy, MovesCoverTheOpaqueBytesOfEachRowAndNothingElse) {
   }
 }
 
+// A surface the run copy meets: its width and row order (50 rows high).
+struct SurfaceShape {
+  int width;
+  bool topDown;
+};
+
+std::string Describe(const SurfaceShape& shape) {
+  return std::to_string(shape.width) + (shape.topDown ? " top-down" : " bottom-up");
+}
+
+// Fills `sprite` with random runs and finds them; false unless they were
+// found and cut into moves.
+bool FillWithMoves(Dib& sprite, SpriteSpans& spans, std::mt19937& random) {
+  FillRuns(sprite, random, 60);
+  return BuildSpriteSpans(spans, sprite.block.data(), sprite.Info(), sprite.Pixels(), kKey) && !spans.moves.empty();
+}
+
+// Draws `sprite` through `spans` at (7, 5) on a surface of `shape` filled at
+// random, against the model.
+void ExpectRunCopyLikeTheModel(const SpriteSpans& spans, Dib& sprite, const SurfaceShape& shape, std::mt19937& random,
+                               const std::string& what) {
+  Dib actual(shape.width, 50, shape.topDown), expected(shape.width, 50, shape.topDown);
+  FillRandom(actual, random, 0);
+  expected.block = actual.block;
+  ModelBlit(expected, sprite, 7, 5);
+  BlitSpans(actual.Info(), actual.Pixels(), 7, 5, sprite.Pixels(), spans);
+  EXPECT_EQ(actual.block, expected.block) << what;
+}
+
 TEST(RunCopy, OneSpriteDrawnOnSurfacesOfOtherRowStepsAndOrdersLandsRightOnEach) {
-  // The moves are aimed at the first surface and must be aimed again for
-  // every other row step: a wider surface, the other row order, and back.
+  // Moves aimed at no surface land right on every row step: a wider
+  // surface, the other row order, and back.
   std::mt19937 random(2512);
   Dib sprite(90, 40);
-  FillRuns(sprite, random, 60);
   SpriteSpans spans;
-  ASSERT_TRUE(BuildSpriteSpans(spans, sprite.block.data(), sprite.Info(), sprite.Pixels(), kKey));
-  ASSERT_FALSE(spans.moves.empty());
-  struct Case {
-    int width;
-    bool topDown;
-  };
-  const Case cases[] = {{120, true}, {120, true}, {203, true}, {120, false}, {203, false}, {120, true}};
-  for (const Case& c : cases) {
-    Dib actual(c.width, 50, c.topDown), expected(c.width, 50, c.topDown);
-    FillRandom(actual, random, 0);
-    expected.block = actual.block;
-    ModelBlit(expected, sprite, 7, 5);
-    BlitSpans(actual.Info(), actual.Pixels(), 7, 5, sprite.Pixels(), spans);
-    EXPECT_EQ(actual.block, expected.block) << c.width << (c.topDown ? " top-down" : " bottom-up");
+  ASSERT_TRUE(FillWithMoves(sprite, spans, random));
+  const SurfaceShape shapes[] = {{120, true}, {120, true}, {203, true}, {120, false}, {203, false}, {120, true}};
+  for (const SurfaceShape& shape : shapes) ExpectRunCopyLikeTheModel(spans, sprite, shape, random, Describe(shape));
+}
+
+TEST(RunCopy, MovesAimedAtOneSurfaceLandRightOnItAndOnSurfacesOfOtherSteps) {
+  // Each surface in turn is the one the moves are aimed at; every surface is
+  // then drawn on, the aimed one through the places worked out beforehand,
+  // the others working each place out as they go.
+  std::mt19937 random(3112);
+  Dib sprite(90, 40);
+  SpriteSpans spans;
+  ASSERT_TRUE(FillWithMoves(sprite, spans, random));
+  const SurfaceShape shapes[] = {{120, true}, {203, true}, {120, false}, {203, false}};
+  for (const SurfaceShape& aim : shapes) {
+    Dib aimedAt(aim.width, 50, aim.topDown);
+    AimSpriteSpans(spans, aimedAt.Info());
+    for (const SurfaceShape& shape : shapes) {
+      ExpectRunCopyLikeTheModel(spans, sprite, shape, random,
+                                "aimed at " + Describe(aim) + ", drawn on " + Describe(shape));
+    }
   }
 }
 
