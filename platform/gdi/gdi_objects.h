@@ -11,6 +11,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawn_area.h"
 #include "platform/gdi/shown_frame.h"
+#include "platform/huge_page_allocator.h"
 
 namespace platform::gdi {
 
@@ -39,7 +40,7 @@ struct DibBitmap {
   bool topDown = false;
   std::array<RGBQUAD, 256> colours{};
   int colourCount = 0;
-  std::unique_ptr<std::uint8_t[]> storage;
+  std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>> storage;
   std::uint8_t* bits = nullptr;  // 64-byte aligned start inside `storage`
   ShownFrame shown;              // what WinGBitBlt last showed of it
   DrawnArea drawn;               // what was drawn since the last whole fill

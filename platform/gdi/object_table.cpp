@@ -74,8 +74,8 @@ HBITMAP MakeDefaultBitmap() {
   bitmap->width = 1;
   bitmap->rows = 1;
   bitmap->stride = 4;
-  bitmap->storage = std::make_unique<std::uint8_t[]>(4);
-  bitmap->bits = bitmap->storage.get();
+  bitmap->storage.assign(4, 0);
+  bitmap->bits = bitmap->storage.data();
   return RegisterStock(ObjectKind::Bitmap, bitmap, DestroyAs<DibBitmap>);
 }
 

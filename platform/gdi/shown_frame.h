@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/changed_area.h"
+#include "platform/huge_page_allocator.h"
 
 namespace platform::gdi {
 
@@ -19,7 +20,7 @@ struct ShownFrame {
   int height = 0;
   std::uint64_t writes = 0;  // BufferWriteCount() right after the copy
   std::uint32_t colours[256] = {};
-  std::vector<std::uint8_t> indices;  // width x height, top row first
+  std::vector<std::uint8_t, HugePageAllocator<std::uint8_t>> indices;  // width x height, top row first
   // When the DIB's drawn area was trusted at the copy: everything outside
   // `drawn` showed `fillValue`.
   bool filled = false;

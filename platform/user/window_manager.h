@@ -10,6 +10,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/changed_area.h"
+#include "platform/huge_page_allocator.h"
 #include "platform/user/user.h"
 
 namespace platform::user {
@@ -50,7 +51,7 @@ struct Window {
   // Top-level windows: the backing buffer covering the window rectangle,
   // 0x00RRGGBB, and for an unowned one (or an owned popup that does not fit
   // inside its owner's native window) the native window it maps to.
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t, HugePageAllocator<std::uint32_t>> pixels;
   int pixelWidth = 0;
   int pixelHeight = 0;
   NativeWindowId native = 0;

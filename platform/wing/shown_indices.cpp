@@ -138,6 +138,28 @@ void ShowPieces(Shown& shown, const IndexCopy& copy, int r, int first, int last)
   }
 }
 
+// The frame was drawn a tick ago and is rarely still cached: all of a
+// stretch of a band, in the frame, in what was shown and in the buffer, is
+// asked for at once, rather than waiting for each line in turn.
+void Prefetch(const Shown& shown, const IndexCopy& copy, int top, int bottom, int first, int last) {
+  constexpr int kLine = 64;
+  constexpr int kPixelsPerLine = kLine / static_cast<int>(sizeof(std::uint32_t));
+  const int from = first * kPieceWidth;
+  const int to = std::min(copy.width, last * kPieceWidth);
+  for (int r = top; r < bottom; ++r) {
+    const std::uint8_t* source = copy.firstSourceRow + r * copy.sourceStep;
+    const std::uint8_t* old = shown.indices.data() + static_cast<std::size_t>(r) * copy.width;
+    const std::uint32_t* destination = copy.firstDestinationRow + static_cast<std::ptrdiff_t>(r) * copy.pitch;
+    for (int x = from; x < to; x += kLine) {
+      __builtin_prefetch(source + x);
+      __builtin_prefetch(old + x);
+    }
+    __builtin_prefetch(source + to - 1);
+    __builtin_prefetch(old + to - 1);
+    for (int x = from; x < to; x += kPixelsPerLine) __builtin_prefetch(destination + x, 1);
+  }
+}
+
 // With a trusted drawn area only the marked pieces are compared; what lies
 // outside every box holds the fill index now and did when last shown.
 void ShowChanges(Shown& shown, const IndexCopy& copy, bool onlyDrawn) {
@@ -160,6 +182,7 @@ void ShowChanges(Shown& shown, const IndexCopy& copy, bool onlyDrawn) {
       if (checked != nullptr) {
         last = first;
         while (last < pieces && checked[last] != 0) ++last;
+        Prefetch(shown, copy, top, bottom, first, last);
       }
       for (int r = top; r < bottom; ++r) ShowPieces(shown, copy, r, first, last);
       first = last;

@@ -63,21 +63,18 @@ HBITMAP WinGCreateBitmap(HDC dc, const BITMAPINFO* info, void** bits) {
   bitmap->topDown = header.biHeight < 0;
   bitmap->stride = (bitmap->width + 3) & ~3;
   std::size_t size = static_cast<std::size_t>(bitmap->stride) * static_cast<std::size_t>(bitmap->rows);
-  // Zeroed, and the first pixel aligned for the vector copies.
-  bitmap->storage.reset(new (std::nothrow) std::uint8_t[size + 64]());
-  if (!bitmap->storage) {
-    delete bitmap;
-    return 0;
-  }
-  // Room to remember what the surface shows, made now rather than on a tick.
+  // The pixels zeroed, with room to align the first for the vector copies,
+  // and room to remember what the surface shows, made now rather than on a
+  // tick.
   try {
+    bitmap->storage.assign(size + 64, 0);
     platform::gdi::ReserveShownFrame(bitmap->shown, bitmap->width, bitmap->rows);
   } catch (const std::bad_alloc&) {
     delete bitmap;
     return 0;
   }
-  auto address = reinterpret_cast<std::uintptr_t>(bitmap->storage.get());
-  bitmap->bits = bitmap->storage.get() + ((64 - (address & 63)) & 63);
+  auto address = reinterpret_cast<std::uintptr_t>(bitmap->storage.data());
+  bitmap->bits = bitmap->storage.data() + ((64 - (address & 63)) & 63);
   DWORD colourCount = header.biClrUsed == 0 ? 256 : header.biClrUsed;
   bitmap->colourCount = static_cast<int>(colourCount > 256 ? 256 : colourCount);
   const auto* colours = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const std::uint8_t*>(info) + header.biSize);
