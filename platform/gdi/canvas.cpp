@@ -4,6 +4,7 @@
 #include "platform/gdi/canvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gdi/gdi_objects.h"
 
@@ -121,6 +122,13 @@ void FillBox(const Canvas& canvas, int left, int top, int right, int bottom, Spa
     NoteDrawn(canvas, x0, y0, x1, y1, op == SpanOp::Set, value);
   } else {
     NoteChange(canvas, x0, y0, x1, y1);
+  }
+  if (canvas.indexed && op == SpanOp::Set && x0 == 0 && x1 == canvas.stride) {
+    // Whole rows without padding lie end to end: one fill of the block is
+    // far faster than a short fill per row.
+    std::uint8_t* first = IndexedRow(canvas, canvas.topDown ? y0 : y1 - 1);
+    std::memset(first, static_cast<int>(value & 0xFF), static_cast<std::size_t>(y1 - y0) * canvas.stride);
+    return;
   }
   for (int y = y0; y < y1; ++y) {
     if (canvas.indexed) {

@@ -2,6 +2,9 @@
 // on both kinds of target, with clipping at any 16-bit coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "gdi_test_support.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/user/user.h"
@@ -48,6 +51,34 @@ TEST(GdiDrawing, PatBltRasterOperationsOnBothTargets) {
   RgbCanvas rgb(2, 2);
   EXPECT_EQ(PatBlt(rgb.dc, 0, 0, 2, 2, SRCCOPY), FALSE);
   EXPECT_EQ(PatBlt(0xBEEF, 0, 0, 2, 2, BLACKNESS), FALSE);
+}
+
+// Fills of whole rows, with and without padding at the row ends, in both
+// row orders: the rows asked for take the index, every other byte of the
+// DIB's memory keeps what it held.
+TEST(GdiDrawing, WholeRowFillsTouchOnlyTheirRows) {
+  struct Case {
+    int width;
+    int top, rows;  // the rows filled
+  };
+  const Case cases[] = {{8, 0, 6}, {8, 2, 3}, {8, 5, 1}, {7, 0, 6}, {7, 1, 4}, {8, -3, 20}};
+  for (const Case& c : cases) {
+    for (bool topDown : {true, false}) {
+      DibCanvas dib(c.width, 6, topDown);
+      std::vector<std::uint8_t> before(static_cast<std::size_t>(dib.stride) * 6);
+      for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<std::uint8_t>(i % 200 + 1);
+      std::copy(before.begin(), before.end(), dib.bits);
+      EXPECT_EQ(PatBlt(dib.dc, 0, c.top, c.width, c.rows, WHITENESS), TRUE);
+      for (int y = 0; y < 6; ++y) {
+        const bool filled = y >= c.top && y < c.top + c.rows;
+        for (int x = 0; x < dib.stride; ++x) {
+          const std::size_t at = static_cast<std::size_t>(topDown ? y : 5 - y) * dib.stride + x;
+          const bool inside = filled && x < c.width;
+          EXPECT_EQ(dib.bits[at], inside ? 255 : before[at]) << c.width << " " << topDown << " " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(GdiDrawing, DrawingAtExtremeCoordinatesStaysOnTheTarget) {
