@@ -1,0 +1,82 @@
+// What the window shows after each tick's copy is the whole surface as the
+// tick before composed it, pixel for pixel: the copy compares only what
+// the scene's drawing noted, so a write it failed to note would leave a
+// stale pixel on the screen.  Scenes with every kind of figure, the moon's
+// sizes, frames of odd sizes, and enough ticks for hoppers to come in and
+// witches to fly across.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/palette_device.h"
+#include "platform/user/user.h"
+#include "render/offscreen_surface.h"
+#include "scene/frame_advance.h"
+#include "scene_test_support.h"
+
+namespace {
+
+struct Scene {
+  const char* name;
+  std::int16_t width, height;
+  std::int16_t lanterns, pumpkins, witches, moon;
+  int ticks;
+};
+
+// The surface's index at (x, y), top row first, in the system palette.
+std::uint32_t SurfaceColour(int x, int y) {
+  const int row = offscreenSurface.orientation == 1 ? frameHeight - 1 - y : y;
+  const int stride = (frameWidth + 3) & ~3;
+  return platform::gdi::SystemPaletteColour(offscreenSurface.bits[static_cast<std::size_t>(row) * stride + x]);
+}
+
+TEST(ShownFrame, TheWindowShowsTheWholeSurfaceAfterEveryTick) {
+  scene_test::LoadTablesOnce();
+  const SaverSettings saved = saverSettings;
+  const Scene scenes[] = {
+      {"default figures, large moon", 1024, 768, 20, 20, 1, 3, 400},
+      {"largest scene, medium moon", 1280, 720, 1000, 1000, 100, 2, 120},
+      {"odd size, small moon", 333, 211, 5, 5, 3, 1, 300},
+  };
+  for (const Scene& scene : scenes) {
+    platform::gdi::ResetPaletteDeviceForTesting();
+    platform::SetCalendarClockForTesting(1766400000);
+    scene_test::SetFrame(scene.width, scene.height);
+    saverSettings = scene_test::Settings(scene.lanterns, scene.pumpkins, scene.witches, scene.moon);
+    saverSettings.witchFrequency = 10;
+    FlushSystemPalette();
+    CreateOffscreenSurface(scene.width, scene.height);
+    ASSERT_NE(offscreenSurface.bits, nullptr) << scene.name;
+    PopulateScene();
+
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(scene.width) * scene.height, 0x777777);
+    platform::gdi::PixelTarget target{pixels.data(), scene.width, scene.width, scene.height};
+    HDC window = platform::gdi::CreateTargetDC(target, 0, 0, platform::gdi::ClipBox{0, 0, scene.width, scene.height}, 0);
+    SelectPalette(window, identityPalette.palette, FALSE);
+    RealizePalette(window);
+    int badTicks = 0;
+    for (int tick = 0; tick < scene.ticks && badTicks < 3; ++tick) {
+      ComposeFrame();
+      PresentFrame(window);
+      int wrong = 0;
+      for (int y = 0; y < scene.height; ++y) {
+        for (int x = 0; x < scene.width; ++x) {
+          if (pixels[static_cast<std::size_t>(y) * scene.width + x] != SurfaceColour(x, y)) ++wrong;
+        }
+      }
+      if (wrong != 0) ++badTicks;
+      EXPECT_EQ(wrong, 0) << scene.name << ", tick " << tick;
+    }
+    platform::gdi::ReleaseTargetDC(window);
+    ReleaseOffscreenSurface();
+  }
+  saverSettings = saved;
+  scene_test::ResetScene();
+  platform::gdi::ResetPaletteDeviceForTesting();
+}
+
+}  // namespace
