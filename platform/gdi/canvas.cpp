@@ -18,6 +18,18 @@ std::uint8_t* IndexedRow(const Canvas& canvas, int targetY) {
 
 std::uint64_t bufferWrites = 0;
 
+// `over` laid on `under` with `alpha` (0-255) coverage, channel by channel.
+std::uint32_t Blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
+  std::uint32_t blended = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int below = static_cast<int>((under >> shift) & 0xFF);
+    const int above = static_cast<int>((over >> shift) & 0xFF);
+    const int channel = below + ((above - below) * static_cast<int>(alpha) + 127) / 255;
+    blended |= static_cast<std::uint32_t>(channel) << shift;
+  }
+  return blended;
+}
+
 void NoteChange(const Canvas& canvas, int left, int top, int right, int bottom) {
   if (canvas.changed != nullptr) canvas.changed->Add(left, top, right, bottom);
 }
@@ -153,31 +165,39 @@ void PutPixel(const Canvas& canvas, int x, int y, SpanOp op, std::uint32_t value
   FillBox(canvas, x, y, x + 1, y + 1, op, value);
 }
 
-void BlendPixel(const Canvas& canvas, int x, int y, std::uint32_t value, unsigned alpha) {
-  const int tx = x + canvas.originX;
-  const int ty = y + canvas.originY;
-  if (alpha == 0 || tx < canvas.clipLeft || tx >= canvas.clipRight || ty < canvas.clipTop || ty >= canvas.clipBottom)
-    return;
+void BlendCoverage(const Canvas& canvas, const Coverage& coverage, int left, int top, int right, int bottom,
+                   std::uint32_t value) {
+  // In target pixels: the glyph cut to the box and to the clip box.
+  const int cornerX = coverage.x + canvas.originX;
+  const int cornerY = coverage.y + canvas.originY;
+  const int x0 = std::max({cornerX, left + canvas.originX, canvas.clipLeft});
+  const int x1 = std::min({cornerX + coverage.width, right + canvas.originX, canvas.clipRight});
+  const int y0 = std::max({cornerY, top + canvas.originY, canvas.clipTop});
+  const int y1 = std::min({cornerY + coverage.height, bottom + canvas.originY, canvas.clipBottom});
+  if (x0 >= x1 || y0 >= y1) return;
+  // The box around the pixels written, noted once when the glyph is done.
+  int inkLeft = x1, inkTop = y1, inkRight = x0, inkBottom = y0;
+  for (int ty = y0; ty < y1; ++ty) {
+    const std::uint8_t* alphas = coverage.values + static_cast<std::ptrdiff_t>(ty - cornerY) * coverage.width;
+    for (int tx = x0; tx < x1; ++tx) {
+      const unsigned alpha = alphas[tx - cornerX];
+      if (alpha == 0 || (canvas.indexed && alpha < 128)) continue;
+      inkLeft = std::min(inkLeft, tx), inkRight = std::max(inkRight, tx + 1);
+      inkTop = std::min(inkTop, ty), inkBottom = std::max(inkBottom, ty + 1);
+      if (canvas.indexed) {
+        IndexedRow(canvas, ty)[tx] = static_cast<std::uint8_t>(value);
+        continue;
+      }
+      std::uint32_t& pixel = canvas.rgb[static_cast<std::ptrdiff_t>(ty) * canvas.pitch + tx];
+      pixel = alpha >= 255 ? value : Blend(pixel, value, alpha);
+    }
+  }
+  if (inkLeft >= inkRight) return;
   if (canvas.indexed) {
-    if (alpha < 128) return;
-    NoteDrawn(canvas, tx, ty, tx + 1, ty + 1, false, value);
-    IndexedRow(canvas, ty)[tx] = static_cast<std::uint8_t>(value);
-    return;
+    NoteDrawn(canvas, inkLeft, inkTop, inkRight, inkBottom, false, value);
+  } else {
+    NoteChange(canvas, inkLeft, inkTop, inkRight, inkBottom);
   }
-  NoteChange(canvas, tx, ty, tx + 1, ty + 1);
-  std::uint32_t& pixel = canvas.rgb[static_cast<std::ptrdiff_t>(ty) * canvas.pitch + tx];
-  if (alpha >= 255) {
-    pixel = value;
-    return;
-  }
-  std::uint32_t blended = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int under = static_cast<int>((pixel >> shift) & 0xFF);
-    const int over = static_cast<int>((value >> shift) & 0xFF);
-    const int channel = under + ((over - under) * static_cast<int>(alpha) + 127) / 255;
-    blended |= static_cast<std::uint32_t>(channel) << shift;
-  }
-  pixel = blended;
 }
 
 bool ReadPixel(const Canvas& canvas, int x, int y, std::uint32_t& value) {

@@ -49,10 +49,18 @@ enum class SpanOp { Set, Invert };
 // Logical rectangle [left, right) x [top, bottom), clipped.
 void FillBox(const Canvas& canvas, int left, int top, int right, int bottom, SpanOp op, std::uint32_t value);
 void PutPixel(const Canvas& canvas, int x, int y, SpanOp op, std::uint32_t value);
-// Lays `value` over a logical pixel with `alpha` (0-255) coverage, clipped:
+// A glyph's coverage: `width` x `height` values (0-255), row after row,
+// with its top-left corner at logical (x, y).
+struct Coverage {
+  const std::uint8_t* values;
+  int x, y, width, height;
+};
+// Lays `value` over each pixel of `coverage` that lies inside the logical box
+// [left, right) x [top, bottom) and the clip box, with that pixel's coverage:
 // blended on a window; on a DIB, which cannot blend, set where the coverage
-// is at least half.
-void BlendPixel(const Canvas& canvas, int x, int y, std::uint32_t value, unsigned alpha);
+// is at least half.  What it wrote is noted as one box.
+void BlendCoverage(const Canvas& canvas, const Coverage& coverage, int left, int top, int right, int bottom,
+                   std::uint32_t value);
 // False outside the clip box.
 bool ReadPixel(const Canvas& canvas, int x, int y, std::uint32_t& value);
 

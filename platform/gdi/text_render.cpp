@@ -36,13 +36,8 @@ void DrawRun(const DeviceContext& dc, FontFace& face, int x, int y, const char* 
   int pen = x;
   for (int i = 0; i < count; ++i) {
     const Glyph& glyph = face.GlyphOf(static_cast<std::uint8_t>(chars[i]));
-    const int left = pen + glyph.offsetX;
-    const int firstRow = std::max(y, clipTop), lastRow = std::min(y + glyph.height, clipBottom);
-    const int firstColumn = std::max(left, clipLeft), lastColumn = std::min(left + glyph.width, clipRight);
-    for (int py = firstRow; py < lastRow; ++py) {
-      const std::uint8_t* row = glyph.coverage.data() + static_cast<std::ptrdiff_t>(py - y) * glyph.width;
-      for (int px = firstColumn; px < lastColumn; ++px) BlendPixel(canvas, px, py, text, row[px - left]);
-    }
+    const Coverage coverage{glyph.coverage.data(), pen + glyph.offsetX, y, glyph.width, glyph.height};
+    BlendCoverage(canvas, coverage, clipLeft, clipTop, clipRight, clipBottom, text);
     if (marked != nullptr && marked[i] != 0) {
       const int underline = y + metrics.tmAscent + 1;
       fill(pen, underline, pen + glyph.advance, underline + 1, text);

@@ -272,6 +272,73 @@ TEST_F(TextTarget, DrawTextClipsToItsRectangle) {
   EXPECT_LT(ink.bottom, 24);
 }
 
+// What text writes on a window's buffer is noted as changed, so that the
+// next present sends it, and nothing outside the clip is noted.
+TEST_F(TextTarget, WhatTextWritesIsNotedAsChanged) {
+  struct Case {
+    const char* name;
+    int originX, originY;
+    platform::gdi::ClipBox clip;  // in buffer pixels
+    int mode;
+    bool drawText;  // DrawText into `rect`, else TextOut at its corner
+    RECT rect;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"transparent", 0, 0, {0, 0, kWidth, kHeight}, TRANSPARENT, false, {10, 20, 0, 0}, "Hello"},
+      {"opaque", 0, 0, {0, 0, kWidth, kHeight}, OPAQUE, false, {10, 20, 0, 0}, "Hello"},
+      {"a mnemonic", 0, 0, {0, 0, kWidth, kHeight}, TRANSPARENT, true, {10, 10, 190, 50}, "&Help me"},
+      {"cut by its rectangle", 0, 0, {0, 0, kWidth, kHeight}, TRANSPARENT, true, {30, 10, 60, 24},
+       "a long line of text that does not fit"},
+      {"moved origin and a clip box", 40, 15, {45, 18, 90, 28}, TRANSPARENT, false, {0, 0, 0, 0}, "WWWWWWWWWW"},
+      {"past the buffer's corner", 0, 0, {0, 0, kWidth, kHeight}, TRANSPARENT, false, {170, 52, 0, 0}, "Wide"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pixels_.assign(pixels_.size(), kBackground);
+    platform::gdi::ChangedArea changed;
+    platform::gdi::PixelTarget target{pixels_.data(), kWidth, kWidth, kHeight, &changed};
+    const HDC dc = platform::gdi::CreateTargetDC(target, c.originX, c.originY, c.clip, 0);
+    SelectObject(dc, font_);
+    SetBkMode(dc, c.mode);
+    SetBkColor(dc, RGB(255, 255, 255));
+    RECT rect = c.rect;
+    if (c.drawText) {
+      DrawText(dc, c.text, -1, &rect, DT_LEFT);
+    } else {
+      TextOut(dc, static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top), c.text,
+              static_cast<std::int16_t>(std::strlen(c.text)));
+    }
+    platform::gdi::ReleaseTargetDC(dc);
+    ASSERT_TRUE(InkBox().Any());
+    ASSERT_FALSE(changed.Everything());
+    auto noted = [&](int x, int y) {
+      for (std::size_t i = 0; i < changed.Count(); ++i) {
+        const platform::gdi::ChangedBox& box = changed[i];
+        if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) return true;
+      }
+      return false;
+    };
+    int missed = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) missed += (At(x, y) != kBackground && !noted(x, y)) ? 1 : 0;
+    EXPECT_EQ(missed, 0) << "pixels written but not noted";
+    for (std::size_t i = 0; i < changed.Count(); ++i) {
+      const platform::gdi::ChangedBox& box = changed[i];
+      EXPECT_GE(box.left, c.clip.left);
+      EXPECT_GE(box.top, c.clip.top);
+      EXPECT_LE(box.right, c.clip.right);
+      EXPECT_LE(box.bottom, c.clip.bottom);
+      if (c.drawText) {  // DrawText clips to its rectangle too
+        EXPECT_GE(box.left, rect.left + c.originX);
+        EXPECT_GE(box.top, rect.top + c.originY);
+        EXPECT_LE(box.right, rect.right + c.originX);
+        EXPECT_LE(box.bottom, rect.bottom + c.originY);
+      }
+    }
+  }
+}
+
 // With no font at all the process ends with one line on stderr.  The check
 // runs in a fresh process with a font configuration that names no fonts.
 // That process writes the configuration to a file of its own and removes it
