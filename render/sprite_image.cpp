@@ -92,6 +92,16 @@ void FreeLockedBlock(BITMAPINFOHEADER* dib) {
   GlobalFree(handle);
 }
 
+// Reads a DIB from `file` and closes it: the block when the blit can draw
+// it, else null (and the block is freed).
+BITMAPINFOHEADER* ReadDibForBlit(HFILE file) {
+  BITMAPINFOHEADER* dib = ReadDib(file);
+  _lclose(file);
+  if (SuitableForBlit(dib)) return dib;
+  if (dib != nullptr) FreeLockedBlock(dib);
+  return nullptr;
+}
+
 }  // namespace
 
 const std::uint8_t* DibPixels(const BITMAPINFOHEADER* dib) {
@@ -227,23 +237,16 @@ BITMAPINFOHEADER* LoadDib(LPCSTR name) {
   if (!IS_INTRESOURCE(name)) {
     OFSTRUCT found;
     const HFILE file = OpenFile(name, &found, OF_READ);
+    // An unusable file of the sprite's name is passed over for the built-in image.
     if (file != HFILE_ERROR) {
-      BITMAPINFOHEADER* dib = ReadDib(file);
-      _lclose(file);
-      if (SuitableForBlit(dib)) return dib;
-      // An unusable file of the sprite's name is passed over for the built-in image.
-      if (dib != nullptr) FreeLockedBlock(dib);
+      if (BITMAPINFOHEADER* dib = ReadDibForBlit(file)) return dib;
     }
   }
   const HRSRC resource = FindResource(platform::kProgramInstance, name, RT_BITMAP);
   if (resource == 0) return nullptr;
   const HFILE file = AccessResource(platform::kProgramInstance, resource);
   if (file == HFILE_ERROR) return nullptr;
-  BITMAPINFOHEADER* dib = ReadDib(file);
-  _lclose(file);
-  if (SuitableForBlit(dib)) return dib;
-  if (dib != nullptr) FreeLockedBlock(dib);
-  return nullptr;
+  return ReadDibForBlit(file);
 }
 
 SpriteImage MakeSpriteImage(LPCSTR name) {
