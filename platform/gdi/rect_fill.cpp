@@ -9,12 +9,20 @@
 using platform::gdi::Canvas;
 using platform::gdi::SpanOp;
 
+namespace {
+
+// Where FillRect and FrameRect paint and the value they paint; false when
+// they paint nothing.
+bool BrushCanvasOf(HDC dc, const RECT* rect, HBRUSH brush, Canvas& canvas, std::uint32_t& value) {
+  return rect != nullptr && platform::gdi::CanvasOf(dc, canvas) && platform::gdi::BrushValue(canvas, brush, value);
+}
+
+}  // namespace
+
 std::int16_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   Canvas canvas;
   std::uint32_t value = 0;
-  if (rect == nullptr || !platform::gdi::CanvasOf(dc, canvas) || !platform::gdi::BrushValue(canvas, brush, value)) {
-    return 0;
-  }
+  if (!BrushCanvasOf(dc, rect, brush, canvas, value)) return 0;
   platform::gdi::FillBox(canvas, rect->left, rect->top, rect->right, rect->bottom, SpanOp::Set, value);
   return 1;
 }
@@ -22,9 +30,7 @@ std::int16_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 std::int16_t FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
   Canvas canvas;
   std::uint32_t value = 0;
-  if (rect == nullptr || !platform::gdi::CanvasOf(dc, canvas) || !platform::gdi::BrushValue(canvas, brush, value)) {
-    return 0;
-  }
+  if (!BrushCanvasOf(dc, rect, brush, canvas, value)) return 0;
   if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
   platform::gdi::FillBox(canvas, rect->left, rect->top, rect->right, rect->top + 1, SpanOp::Set, value);
   platform::gdi::FillBox(canvas, rect->left, rect->bottom - 1, rect->right, rect->bottom, SpanOp::Set, value);

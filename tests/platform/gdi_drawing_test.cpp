@@ -315,4 +315,26 @@ TEST(GdiDrawing, FillRectFrameRectAndFocusRect) {
   for (std::uint32_t pixel : focus.pixels) EXPECT_EQ(pixel, 0u);
 }
 
+// FillRect and FrameRect paint nothing, and say so, without a rectangle, a
+// context or a brush; the canvas keeps every pixel.
+TEST(GdiDrawing, FillRectAndFrameRectRefuseWhatTheyCannotPaint) {
+  RgbCanvas rgb(4, 4, 0x123456);
+  RECT rect{0, 0, 4, 4};
+  const HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  struct Case {
+    const char* what;
+    HDC dc;
+    const RECT* rect;
+    HBRUSH brush;
+  };
+  const Case cases[] = {{"no rectangle", rgb.dc, nullptr, white},
+                        {"no context", 0xBEEF, &rect, white},
+                        {"no brush", rgb.dc, &rect, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FillRect(c.dc, c.rect, c.brush), 0) << c.what;
+    EXPECT_EQ(FrameRect(c.dc, c.rect, c.brush), 0) << c.what;
+  }
+  for (std::uint32_t pixel : rgb.pixels) EXPECT_EQ(pixel, 0x123456u);
+}
+
 }  // namespace
