@@ -25,13 +25,15 @@ ChangedBox Union(const ChangedBox& a, const ChangedBox& b) {
 
 }  // namespace
 
-void ChangedArea::Add(int left, int top, int right, int bottom) {
+void ChangedArea::Add(int left, int top, int right, int bottom) { Add(left, top, right, bottom, kMergeSlack); }
+
+void ChangedArea::Add(int left, int top, int right, int bottom, std::int64_t slack) {
   if (everything_ || left >= right || top >= bottom) return;
   const ChangedBox box{left, top, right, bottom};
   if (count_ > 0) {
     ChangedBox& last = boxes_[count_ - 1];
     const ChangedBox joined = Union(last, box);
-    if (Area(joined) <= Area(last) + Area(box) + kMergeSlack) {
+    if (Area(joined) <= Area(last) + Area(box) + slack) {
       last = joined;
       return;
     }

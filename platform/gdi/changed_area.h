@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace platform::gdi {
 
@@ -24,6 +25,9 @@ class ChangedArea {
 
   // [left, right) x [top, bottom); an empty box adds nothing.
   void Add(int left, int top, int right, int bottom);
+  // The same, joining the last box added only when that takes in at most
+  // `slack` pixels that neither box covered.
+  void Add(int left, int top, int right, int bottom, std::int64_t slack);
   // Everything changed: the whole buffer is to be sent.
   void AddEverything() { everything_ = true; }
   void Clear() {

@@ -1,9 +1,9 @@
 // Copying an 8-bit frame into a window's buffer again, touching only what
 // changed.  The frame is compared with the indices shown last time in
-// pieces of 32 pixels of a row; a piece that differs is converted and
-// written, and the changed pieces of each band of 16 rows become boxes,
+// pieces of 16 pixels of a row; a piece that differs is converted and
+// written, and the changed pieces of each band of 8 rows become boxes,
 // joined with the boxes of the band above where they line up.  A figure
-// that moved a few pixels so becomes one or two boxes around its old and
+// that moved a few pixels so becomes a few boxes close around its old and
 // new places, and what stood still is neither converted nor sent.
 #include "platform/wing/shown_indices.h"
 
@@ -16,9 +16,10 @@
 
 namespace platform::wing {
 
-constexpr int kPieceWidth = 32;
-constexpr int kBandHeight = 16;
-constexpr int kBlockWidth = 8 * kPieceWidth;  // compared whole first
+constexpr int kPieceWidth = 16;
+constexpr int kBandHeight = 8;
+constexpr int kBlockWidth = 256;  // compared whole first
+static_assert(kPieceWidth % 8 == 0 && kBlockWidth % kPieceWidth == 0);
 
 namespace {
 
@@ -29,10 +30,12 @@ using Shown = gdi::ShownFrame;
 
 bool SamePiece(const std::uint8_t* a, const std::uint8_t* b, int count) {
   if (count != kPieceWidth) return std::memcmp(a, b, static_cast<std::size_t>(count)) == 0;
-  std::uint64_t x[4], y[4];
+  std::uint64_t x[kPieceWidth / 8], y[kPieceWidth / 8];
   std::memcpy(x, a, sizeof x);
   std::memcpy(y, b, sizeof y);
-  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+  std::uint64_t differs = 0;
+  for (int i = 0; i < kPieceWidth / 8; ++i) differs |= x[i] ^ y[i];
+  return differs == 0;
 }
 
 bool StillShown(const Shown& shown, const IndexCopy& copy, std::uint64_t writesBefore) {
@@ -63,8 +66,10 @@ void ShowEverything(Shown& shown, const IndexCopy& copy) {
 
 void Note(const IndexCopy& copy, const Shown::Run& run, int bottom) {
   if (copy.changed == nullptr) return;
+  // Boxes join only where they meet: each pixel sent more is converted and
+  // copied twice more before it reaches the screen.
   copy.changed->Add(copy.x + run.first * kPieceWidth, copy.y + run.top,
-                    copy.x + std::min(run.last * kPieceWidth, copy.width), copy.y + bottom);
+                    copy.x + std::min(run.last * kPieceWidth, copy.width), copy.y + bottom, 0);
 }
 
 // Turns the changed pieces of the band starting at `top` into runs, carrying
