@@ -13,6 +13,7 @@
 #include "platform/wing/direct_writes.h"
 #include "platform/wing/wing.h"
 #include "render/sprite_image.h"
+#include "render/transparent_blit.h"
 #include "scene/scene_model.h"
 
 OffscreenSurface offscreenSurface = {{}, nullptr, 0, 0, 1};
@@ -100,8 +101,12 @@ void CreateOffscreenSurface(std::int16_t width, std::int16_t height) {
   bool usable = bitmap != 0 && identityPalette.palette != 0 && offscreenSurface.previousBitmap != 0;
   offscreenSurface.bits = usable ? static_cast<std::uint8_t*>(bits) : nullptr;
   // Figures reach the surface only through the blits, and they note what
-  // they write, so a copy to the screen need compare only that.
-  if (usable) platform::wing::NoteEveryDirectWrite(bitmap);
+  // they write, so a copy to the screen need compare only that.  The blits
+  // step from row to row by DibStride, whose 16-bit sum is the surface's own
+  // row length only up to 8188 pixels; past that they write elsewhere than
+  // they note, and every copy compares the whole frame.
+  const std::uint32_t rowLength = (static_cast<std::uint32_t>(width) + 3u) & ~3u;
+  if (usable && DibStride(&offscreenSurface.info.header) == rowLength) platform::wing::NoteEveryDirectWrite(bitmap);
   PatBlt(offscreenSurface.dc, 0, 0, width, height, BLACKNESS);
 }
 
