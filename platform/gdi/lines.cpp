@@ -21,7 +21,7 @@ BOOL LineTo(HDC dc, std::int16_t x, std::int16_t y) {
   POINT from = record->penPosition;
   record->penPosition = POINT{x, y};
   Canvas canvas;
-  if (!platform::gdi::CanvasOf(dc, canvas)) return FALSE;
+  if (!platform::gdi::CanvasOf(*record, canvas)) return FALSE;
   std::uint32_t value = 0;
   int width = 1;
   bool dotted = false;

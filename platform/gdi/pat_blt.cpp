@@ -7,8 +7,10 @@ using platform::gdi::Canvas;
 using platform::gdi::SpanOp;
 
 BOOL PatBlt(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height, DWORD rop) {
+  // The record is kept for the brush a pattern copy paints with.
+  const platform::gdi::DeviceContext* record = platform::gdi::LookupDC(dc);
   Canvas canvas;
-  if (!platform::gdi::CanvasOf(dc, canvas)) return FALSE;
+  if (record == nullptr || !platform::gdi::CanvasOf(*record, canvas)) return FALSE;
   // A negative extent reaches to the left of or above the starting point.
   int left = width < 0 ? x + width : x;
   int top = height < 0 ? y + height : y;
@@ -26,7 +28,7 @@ BOOL PatBlt(HDC dc, std::int16_t x, std::int16_t y, std::int16_t width, std::int
       return TRUE;
     case PATCOPY: {
       std::uint32_t value = 0;
-      if (platform::gdi::BrushValue(canvas, platform::gdi::LookupDC(dc)->brush, value)) {
+      if (platform::gdi::BrushValue(canvas, record->brush, value)) {
         platform::gdi::FillBox(canvas, left, top, right, bottom, SpanOp::Set, value);
       }
       return TRUE;

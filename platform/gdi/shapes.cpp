@@ -46,8 +46,8 @@ struct Paint {
 };
 
 bool PaintOf(HDC dc, Canvas& canvas, Paint& paint) {
-  if (!platform::gdi::CanvasOf(dc, canvas)) return false;
   const platform::gdi::DeviceContext* record = platform::gdi::LookupDC(dc);
+  if (record == nullptr || !platform::gdi::CanvasOf(*record, canvas)) return false;
   paint.fill = platform::gdi::BrushValue(canvas, record->brush, paint.fillValue);
   bool dotted = false;
   paint.outline = platform::gdi::PenValue(canvas, record->pen, paint.penValue, paint.penWidth, dotted);

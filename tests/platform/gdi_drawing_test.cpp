@@ -81,6 +81,22 @@ TEST(GdiDrawing, WholeRowFillsTouchOnlyTheirRows) {
   }
 }
 
+// Drawing through a handle that is no context, or a context that has gone,
+// draws nothing and says so.
+TEST(GdiDrawing, ShapesLinesAndPatternsThroughAHandleThatIsNoContextFail) {
+  std::vector<std::uint32_t> buffer(4 * 4, 0xABCDEF);
+  platform::gdi::PixelTarget target{buffer.data(), 4, 4, 4};
+  HDC gone = platform::gdi::CreateTargetDC(target, 0, 0, platform::gdi::ClipBox{0, 0, 4, 4}, 0);
+  platform::gdi::ReleaseTargetDC(gone);
+  for (HDC dc : {HDC{0xBEEF}, gone}) {
+    EXPECT_EQ(Ellipse(dc, 0, 0, 4, 4), FALSE) << dc;
+    EXPECT_EQ(Rectangle(dc, 0, 0, 4, 4), FALSE) << dc;
+    EXPECT_EQ(LineTo(dc, 3, 3), FALSE) << dc;
+    EXPECT_EQ(PatBlt(dc, 0, 0, 4, 4, PATCOPY), FALSE) << dc;
+  }
+  for (std::uint32_t pixel : buffer) EXPECT_EQ(pixel, 0xABCDEFu);
+}
+
 TEST(GdiDrawing, DrawingAtExtremeCoordinatesStaysOnTheTarget) {
   const std::int16_t extremes[][4] = {{-32768, -32768, 32767, 32767}, {32767, 32767, -32768, -32768},
                                       {-5, -5, 3, 3},                  {30000, 2, 32767, 4},
