@@ -24,8 +24,16 @@ struct DrawnArea {
     value = index;
     boxes.Clear();
   }
+  // A frame drawn in more boxes than the list holds is compared whole:
+  // each write into a full list would search all of it for the box to
+  // merge with, and the merged boxes would cover most of the frame anyway.
   void Add(int left, int top, int right, int bottom) {
-    if (filled) boxes.Add(left, top, right, bottom);
+    if (!filled) return;
+    if (boxes.Count() == ChangedArea::kCapacity) {
+      filled = false;
+      return;
+    }
+    boxes.Add(left, top, right, bottom);
   }
 };
 

@@ -91,6 +91,21 @@ std::vector<Case> Cases() {
         {0, noted({31, 10, 61, 20}, 6)},
         {0, [](gdi_test::DibCanvas&) {}},
         {BLACKNESS, [](gdi_test::DibCanvas&) {}}}},
+      // More figures than the drawn boxes can list, then a few again.
+      {"more_boxes_than_the_list_holds",
+       true,
+       {{BLACKNESS, noted({40, 20, 60, 40}, 6)},
+        {BLACKNESS,
+         [](gdi_test::DibCanvas& s) {
+           // Each far from the one before, so that no two join.
+           for (int i = 0; i < 300; ++i) {
+             const int x = (i % 2 == 0 ? 0 : kWidth - 32) + (i / 2) % 30;
+             const int y = (i % 2 == 0 ? 0 : kHeight - 17) + (i / 60) * 3;
+             WriteDirectly(s, {x, y, x + 2, y + 2}, static_cast<std::uint8_t>(20 + i % 50), true);
+           }
+         }},
+        {BLACKNESS, noted({12, 12, 30, 30}, 7)},
+        {BLACKNESS, noted({100, 50, 110, 60}, 8)}}},
       // Without the promise a write nobody noted still reaches the window.
       {"unnoted_writes_without_the_promise",
        false,
