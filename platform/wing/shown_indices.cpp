@@ -1,7 +1,7 @@
 // Copying an 8-bit frame into a window's buffer again, touching only what
 // changed.  The frame is compared with the indices shown last time in
-// pieces of 16 pixels of a row; a piece that differs is converted and
-// written, and the changed pieces of each band of 8 rows become boxes,
+// pieces of 32 pixels of a row; a piece that differs is converted and
+// written, and the changed pieces of each band of 16 rows become boxes,
 // joined with the boxes of the band above where they line up.  A figure
 // that moved a few pixels so becomes a few boxes close around its old and
 // new places, and what stood still is neither converted nor sent.
@@ -16,8 +16,8 @@
 
 namespace platform::wing {
 
-constexpr int kPieceWidth = 16;
-constexpr int kBandHeight = 8;
+constexpr int kPieceWidth = 32;
+constexpr int kBandHeight = 16;
 constexpr int kBlockWidth = 256;  // compared whole first
 static_assert(kPieceWidth % 8 == 0 && kBlockWidth % kPieceWidth == 0);
 
@@ -66,10 +66,16 @@ void ShowEverything(Shown& shown, const IndexCopy& copy) {
 
 void Note(const IndexCopy& copy, const Shown::Run& run, int bottom) {
   if (copy.changed == nullptr) return;
+  const int left = copy.x + run.first * kPieceWidth, top = copy.y + run.top;
+  const int right = copy.x + std::min(run.last * kPieceWidth, copy.width), lower = copy.y + bottom;
   // Boxes join only where they meet: each pixel sent more is converted and
-  // copied twice more before it reaches the screen.
-  copy.changed->Add(copy.x + run.first * kPieceWidth, copy.y + run.top,
-                    copy.x + std::min(run.last * kPieceWidth, copy.width), copy.y + bottom, 0);
+  // copied twice more before it reaches the screen.  Once the list is full
+  // they join as usual, or every box would search the whole list.
+  if (copy.changed->Count() < gdi::ChangedArea::kCapacity) {
+    copy.changed->Add(left, top, right, lower, 0);
+  } else {
+    copy.changed->Add(left, top, right, lower);
+  }
 }
 
 // Turns the changed pieces of the band starting at `top` into runs, carrying
