@@ -30,6 +30,7 @@ void ChangedArea::Add(int left, int top, int right, int bottom) { Add(left, top,
 void ChangedArea::Add(int left, int top, int right, int bottom, std::int64_t slack) {
   if (everything_ || left >= right || top >= bottom) return;
   const ChangedBox box{left, top, right, bottom};
+  if (count_ == kCapacity) slack = std::max(slack, kMergeSlack);
   if (count_ > 0) {
     ChangedBox& last = boxes_[count_ - 1];
     const ChangedBox joined = Union(last, box);

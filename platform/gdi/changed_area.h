@@ -26,7 +26,8 @@ class ChangedArea {
   // [left, right) x [top, bottom); an empty box adds nothing.
   void Add(int left, int top, int right, int bottom);
   // The same, joining the last box added only when that takes in at most
-  // `slack` pixels that neither box covered.
+  // `slack` pixels that neither box covered.  Once the list is full the
+  // usual slack applies at least, or every box would search the whole list.
   void Add(int left, int top, int right, int bottom, std::int64_t slack);
   // Everything changed: the whole buffer is to be sent.
   void AddEverything() { everything_ = true; }

@@ -66,16 +66,10 @@ void ShowEverything(Shown& shown, const IndexCopy& copy) {
 
 void Note(const IndexCopy& copy, const Shown::Run& run, int bottom) {
   if (copy.changed == nullptr) return;
-  const int left = copy.x + run.first * kPieceWidth, top = copy.y + run.top;
-  const int right = copy.x + std::min(run.last * kPieceWidth, copy.width), lower = copy.y + bottom;
   // Boxes join only where they meet: each pixel sent more is converted and
-  // copied twice more before it reaches the screen.  Once the list is full
-  // they join as usual, or every box would search the whole list.
-  if (copy.changed->Count() < gdi::ChangedArea::kCapacity) {
-    copy.changed->Add(left, top, right, lower, 0);
-  } else {
-    copy.changed->Add(left, top, right, lower);
-  }
+  // copied twice more before it reaches the screen.
+  copy.changed->Add(copy.x + run.first * kPieceWidth, copy.y + run.top,
+                    copy.x + std::min(run.last * kPieceWidth, copy.width), copy.y + bottom, 0);
 }
 
 // Turns the changed pieces of the band starting at `top` into runs, carrying

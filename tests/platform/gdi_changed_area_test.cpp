@@ -1,5 +1,6 @@
 // The list of changed boxes: what joins the last box added, at the usual
-// slack and at none, and that everything added stays covered.
+// slack and at none, also once the list is full, and that everything added
+// stays covered.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,6 +68,29 @@ TEST(ChangedArea, AFullListStillCoversEveryBox) {
   for (const ChangedBox& b : added) {
     EXPECT_TRUE(Covered(area, b.left, b.top) && Covered(area, b.right - 1, b.bottom - 1)) << b.left << "," << b.top;
   }
+}
+
+// Once the list is full a box joins the last one at the usual slack even
+// when asked for none, rather than the box elsewhere that would grow less.
+TEST(ChangedArea, AFullListJoinsTheLastAtTheUsualSlack) {
+  ChangedArea area;
+  for (int i = 0; i < static_cast<int>(ChangedArea::kCapacity) - 2; ++i) {
+    const int x = 200 + (i % 20) * 50, y = 200 + (i / 20) * 50;
+    area.Add(x, y, x + 16, y + 8, 0);
+  }
+  area.Add(16, 16, 32, 24, 0);
+  area.Add(0, 0, 16, 8, 0);
+  ASSERT_EQ(area.Count(), ChangedArea::kCapacity);
+
+  area.Add(16, 8, 32, 16, 0);
+  EXPECT_EQ(area.Count(), ChangedArea::kCapacity);
+  const ChangedBox& last = area[ChangedArea::kCapacity - 1];
+  EXPECT_EQ(last.left, 0);
+  EXPECT_EQ(last.top, 0);
+  EXPECT_EQ(last.right, 32);
+  EXPECT_EQ(last.bottom, 16);
+  const ChangedBox& below = area[ChangedArea::kCapacity - 2];
+  EXPECT_EQ(below.top, 16) << "the box below was grown instead";
 }
 
 }  // namespace
