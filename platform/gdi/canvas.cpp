@@ -30,12 +30,15 @@ std::uint32_t Blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
   return blended;
 }
 
-void NoteChange(const Canvas& canvas, int left, int top, int right, int bottom) {
-  if (canvas.changed != nullptr) canvas.changed->Add(left, top, right, bottom);
-}
-
-// A DIB filled whole with one index starts its drawn area afresh.
-void NoteDrawn(const Canvas& canvas, int left, int top, int right, int bottom, bool set, std::uint32_t value) {
+// Notes target pixels [left, right) x [top, bottom) as written, `set` to
+// `value` when every one of them now holds it: a window's buffer in its
+// changed area, a DIB in its drawn area, where a DIB filled whole with one
+// index starts afresh.
+void NoteWritten(const Canvas& canvas, int left, int top, int right, int bottom, bool set, std::uint32_t value) {
+  if (!canvas.indexed) {
+    if (canvas.changed != nullptr) canvas.changed->Add(left, top, right, bottom);
+    return;
+  }
   if (canvas.drawn == nullptr) return;
   if (set && left == 0 && top == 0 && right == canvas.columns && bottom == canvas.rows) {
     canvas.drawn->Fill(static_cast<std::uint8_t>(value));
@@ -130,11 +133,7 @@ void FillBox(const Canvas& canvas, int left, int top, int right, int bottom, Spa
   int y0 = std::max(top + canvas.originY, canvas.clipTop);
   int y1 = std::min(bottom + canvas.originY, canvas.clipBottom);
   if (x0 >= x1 || y0 >= y1) return;
-  if (canvas.indexed) {
-    NoteDrawn(canvas, x0, y0, x1, y1, op == SpanOp::Set, value);
-  } else {
-    NoteChange(canvas, x0, y0, x1, y1);
-  }
+  NoteWritten(canvas, x0, y0, x1, y1, op == SpanOp::Set, value);
   if (canvas.indexed && op == SpanOp::Set && x0 == 0 && x1 == canvas.stride) {
     // Whole rows without padding lie end to end: one fill of the block is
     // far faster than a short fill per row.
@@ -193,11 +192,7 @@ void BlendCoverage(const Canvas& canvas, const Coverage& coverage, int left, int
     }
   }
   if (inkLeft >= inkRight) return;
-  if (canvas.indexed) {
-    NoteDrawn(canvas, inkLeft, inkTop, inkRight, inkBottom, false, value);
-  } else {
-    NoteChange(canvas, inkLeft, inkTop, inkRight, inkBottom);
-  }
+  NoteWritten(canvas, inkLeft, inkTop, inkRight, inkBottom, false, value);
 }
 
 bool ReadPixel(const Canvas& canvas, int x, int y, std::uint32_t& value) {
