@@ -104,7 +104,7 @@ DeviceContext* LookupDC(HDC dc) {
 
 bool IndexedTargetOf(const DeviceContext& dc, IndexedTarget& target) {
   if (!dc.isMemory || dc.bitmap == 0 || dc.bitmap == DefaultBitmap()) return false;
-  auto* bitmap = static_cast<DibBitmap*>(PayloadOf(dc.bitmap, ObjectKind::Bitmap));
+  DibBitmap* bitmap = DibBitmapOf(dc.bitmap);
   if (bitmap == nullptr || bitmap->bits == nullptr) return false;
   target.bits = bitmap->bits;
   target.width = bitmap->width;

@@ -46,6 +46,9 @@ struct DibBitmap {
   DrawnArea drawn;               // what was drawn since the last whole fill
 };
 
+// The bitmap `bitmap` names, or null when it names none.
+inline DibBitmap* DibBitmapOf(HBITMAP bitmap) { return static_cast<DibBitmap*>(PayloadOf(bitmap, ObjectKind::Bitmap)); }
+
 // The destroy routine for a payload made with `new T`.
 template <typename T>
 void DestroyAs(void* payload) {

@@ -21,14 +21,10 @@ std::vector<Watched>& WatchedSurfaces() {
   return surfaces;
 }
 
-gdi::DibBitmap* BitmapOf(HBITMAP surface) {
-  return static_cast<gdi::DibBitmap*>(gdi::PayloadOf(surface, gdi::ObjectKind::Bitmap));
-}
-
 }  // namespace
 
 void NoteEveryDirectWrite(HBITMAP surface) {
-  gdi::DibBitmap* bitmap = BitmapOf(surface);
+  gdi::DibBitmap* bitmap = gdi::DibBitmapOf(surface);
   if (bitmap == nullptr || bitmap->bits == nullptr) return;
   bitmap->drawn.watched = true;
   auto& surfaces = WatchedSurfaces();
@@ -40,7 +36,7 @@ void NoteDirectWrite(const void* bits, int left, int top, int right, int bottom)
   auto& surfaces = WatchedSurfaces();
   for (auto it = surfaces.begin(); it != surfaces.end(); ++it) {
     if (it->bits != bits) continue;
-    gdi::DibBitmap* bitmap = BitmapOf(it->surface);
+    gdi::DibBitmap* bitmap = gdi::DibBitmapOf(it->surface);
     if (bitmap == nullptr || bitmap->bits != bits || !bitmap->drawn.watched) {
       surfaces.erase(it);
       return;

@@ -58,8 +58,7 @@ BOOL WinGBitBlt(HDC destination, std::int16_t xDest, std::int16_t yDest, std::in
   copy.height = h;
   copy.colours = lut;
   copy.changed = to.changed;
-  auto* surface = static_cast<platform::gdi::DibBitmap*>(
-      platform::gdi::PayloadOf(sourceContext->bitmap, platform::gdi::ObjectKind::Bitmap));
+  platform::gdi::DibBitmap* surface = platform::gdi::DibBitmapOf(sourceContext->bitmap);
   if (surface == nullptr) return FALSE;
   // The drawn area speaks of the whole surface only.
   const bool whole = sx == 0 && sy == 0 && w == surface->width && h == surface->rows;
