@@ -1,10 +1,10 @@
 // What the saver-mode tests share: a clean headless platform with the
 // program's strings loaded and the saver's process-wide flags cleared, a way
-// to turn protection on with a stored password, the real saver window, and
-// a way to find the password prompt or its notice while their modal loops
-// run.  The calendar clock is fixed, so every saver places its figures the
-// same way: with the real clock, some seconds leave every figure off the
-// screen for the first second of ticks.
+// to write the saver's settings and turn protection on with a stored
+// password, the real saver window, and a way to find the password prompt or
+// its notice while their modal loops run.  The calendar clock is fixed, so
+// every saver places its figures the same way: with the real clock, some
+// seconds leave every figure off the screen for the first second of ticks.
 #pragma once
 
 #include <cstring>
@@ -50,18 +50,22 @@ class SaverTest : public HeadlessTest {
     HeadlessTest::TearDown();
   }
 
-  // Protection on; `password` stored in its encoded form, or nothing stored
-  // when it is null.
-  void Protect(const char* password) {
-    std::string text = "[ScreenSaver.Gourdlight]\nPWProtected=1\n";
+  // control.ini with `settings` as the saver's section; with `password`,
+  // protection on and that password stored in its encoded form.
+  void WriteSaverSettings(const std::string& settings, const char* password = nullptr) {
+    std::string text = "[ScreenSaver.Gourdlight]\n" + settings;
     if (password != nullptr) {
       char encoded[kPasswordBufferSize] = {};
       std::strncpy(encoded, password, kPasswordBufferSize - 1);
       EncodePassword(encoded);
-      text += "\n[ScreenSaver]\nPassword=" + std::string(encoded) + "\n";
+      text += "PWProtected=1\n\n[ScreenSaver]\nPassword=" + std::string(encoded) + "\n";
     }
     Profile().WriteFile("control.ini", text);
   }
+
+  // Protection on; `password` stored in its encoded form, or nothing stored
+  // when it is null.
+  void Protect(const char* password) { WriteSaverSettings(password != nullptr ? "" : "PWProtected=1\n", password); }
 
   // Creates the real saver window, as saver mode does, and lets its first
   // paint happen.

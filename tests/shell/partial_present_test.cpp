@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,16 +29,6 @@ struct Scenario {
 
 class PartialPresentTest : public SaverTest, public testing::WithParamInterface<Scenario> {
  public:
-  void WriteSettings(const Scenario& scenario) {
-    std::string text = std::string("[ScreenSaver.Gourdlight]\n") + scenario.settings;
-    if (scenario.password != nullptr) {
-      char encoded[kPasswordBufferSize] = {};
-      std::strncpy(encoded, scenario.password, kPasswordBufferSize - 1);
-      EncodePassword(encoded);
-      text += "PWProtected=1\n\n[ScreenSaver]\nPassword=" + std::string(encoded) + "\n";
-    }
-    Profile().WriteFile("control.ini", text);
-  }
   void Pump(std::uint64_t ms) { PumpMessagesFor(ms); }
   void Start() { StartSaver(); }
   platform::HeadlessBackend& Screen() { return Headless(); }
@@ -98,7 +87,7 @@ void WorkTheDialogs(PartialPresentTest& t) {
 
 TEST_P(PartialPresentTest, TheScreenIsTheWholeFrameAfterEveryPresent) {
   const Scenario& scenario = GetParam();
-  WriteSettings(scenario);
+  WriteSaverSettings(scenario.settings, scenario.password);
   Headless().CheckPartialPresents(true);
   scenario.run(*this);
   EXPECT_FALSE(Headless().ScriptExhausted());

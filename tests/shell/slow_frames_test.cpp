@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -34,16 +33,8 @@ class SlowFramesTest : public SaverTest {
 
   // The largest scene at a period of 1 ms; with `password`, protected by it.
   void LargestSceneAtTheShortestPeriod(const char* password = nullptr) {
-    std::string text =
-        "[ScreenSaver.Gourdlight]\nRefresh Speed=1\nJack-O-Lanterns=1000\nPumpkins=1000\nWitches=100\n"
-        "Harvest Moon=3\n";
-    if (password != nullptr) {
-      char encoded[kPasswordBufferSize] = {};
-      std::strncpy(encoded, password, kPasswordBufferSize - 1);
-      EncodePassword(encoded);
-      text += "PWProtected=1\n\n[ScreenSaver]\nPassword=" + std::string(encoded) + "\n";
-    }
-    Profile().WriteFile("control.ini", text);
+    WriteSaverSettings("Refresh Speed=1\nJack-O-Lanterns=1000\nPumpkins=1000\nWitches=100\nHarvest Moon=3\n",
+                       password);
   }
 
   std::uint32_t SaverNative() {
