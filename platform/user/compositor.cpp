@@ -93,17 +93,18 @@ struct Frame {
 Frame Compose(Window& root, const std::vector<Window*>& popups, const ScreenRect& bounds, int sourceX, int sourceY,
               const std::vector<ScreenRect>* changed) {
   if (popups.empty()) {
-    root.composedShown = false;
+    // Empty (its room kept) until composed again, so that the next composed
+    // frame is laid whole.
+    root.composed.clear();
     return Frame{root.pixels.data() + static_cast<std::size_t>(sourceY) * root.pixelWidth + sourceX, root.pixelWidth};
   }
   const std::size_t size = static_cast<std::size_t>(bounds.width) * bounds.height;
-  if (changed == nullptr || !root.composedShown || root.composed.size() != size) {
+  if (changed == nullptr || root.composed.size() != size) {
     if (root.composed.size() != size) root.composed.assign(size, 0);
     ComposeArea(root, popups, bounds, sourceX, sourceY, ScreenRect{0, 0, bounds.width, bounds.height});
   } else {
     for (const ScreenRect& box : *changed) ComposeArea(root, popups, bounds, sourceX, sourceY, box);
   }
-  root.composedShown = true;
   return Frame{root.composed.data(), bounds.width};
 }
 
@@ -222,7 +223,7 @@ void DropNativeWindow(Window& topLevel) {
   if (topLevel.native == 0) return;
   if (HasBackend()) CurrentBackend().DestroyNativeWindow(topLevel.native);
   topLevel.native = 0;
-  topLevel.composedShown = false;
+  topLevel.composed.clear();
   topLevel.dirty = false;
   topLevel.changed.Clear();
   SyncPopupsOwnedBy(topLevel);

@@ -56,9 +56,10 @@ struct Window {
   int pixelHeight = 0;
   NativeWindowId native = 0;
   ScreenRect nativeBounds;  // where its native window's content area is, as asked or as the desktop put it
-  std::vector<std::uint32_t> composed;  // the frame with popups laid over, reused
-  bool composedShown = false;           // `composed` is what its native window was last sent
-  bool dirty = false;                   // the native window shows stale pixels
+  // The frame with popups laid over, reused; empty when its native window
+  // was last sent something else (or nothing).
+  std::vector<std::uint32_t> composed;
+  bool dirty = false;  // the native window shows stale pixels
   // What was written into `pixels` since the native window showing it was
   // last presented, in buffer pixels.
   gdi::ChangedArea changed;
