@@ -92,6 +92,16 @@ class HackModeOnDisplay : public ProgramOnDisplay {
         kTimeoutMs, 100);
   }
 
+  // A host at (x, y) with the program drawing into it, once at least
+  // `figurePixels` of figure orange show there.
+  void StartInHost(int x, int y, int width, int height, int figurePixels) {
+    MakeHost(x, y, width, height);
+    program_ = StartProgram({"--window-id", host_->Id()});
+    ASSERT_TRUE(program_);
+    Image shot;
+    ASSERT_TRUE(WaitForFigures(area_, figurePixels, &shot)) << "stderr: " << program_->Errors();
+  }
+
   std::unique_ptr<HostWindow> host_;
   Area area_{};
   std::unique_ptr<Process> program_;
@@ -160,11 +170,7 @@ TEST_F(HackModeOnDisplay, AResizedHostGetsFiguresAtItsNewSize) {
 }
 
 TEST_F(HackModeOnDisplay, DestroyingTheHostEndsTheProgramWithOneLine) {
-  MakeHost(100, 100, 320, 240);
-  program_ = StartProgram({"--window-id", host_->Id()});
-  ASSERT_TRUE(program_);
-  Image shot;
-  ASSERT_TRUE(WaitForFigures(area_, 200, &shot)) << "stderr: " << program_->Errors();
+  ASSERT_NO_FATAL_FAILURE(StartInHost(100, 100, 320, 240, 200));
   const std::string id = host_->Id();
   const auto destroyed = std::chrono::steady_clock::now();
   host_->Destroy();
@@ -183,11 +189,7 @@ TEST_F(HackModeOnDisplay, NoInputEndsItAndNothingIsGrabbedEvenWithProtectionOn) 
   ASSERT_NE(file, nullptr);
   std::fputs("[ScreenSaver.Gourdlight]\nPWProtected=1\n", file);
   std::fclose(file);
-  MakeHost(100, 100, 320, 240);
-  program_ = StartProgram({"--window-id", host_->Id()});
-  ASSERT_TRUE(program_);
-  Image shot;
-  ASSERT_TRUE(WaitForFigures(area_, 200, &shot)) << "stderr: " << program_->Errors();
+  ASSERT_NO_FATAL_FAILURE(StartInHost(100, 100, 320, 240, 200));
   bool keyboard = false;
   bool pointer = false;
   ASSERT_TRUE(OthersCanGrab(*display_, &keyboard, &pointer));
@@ -286,11 +288,7 @@ TEST_F(HackModeOnDisplay, AWrongWindowIdIsOneLineAndExitCodeTwo) {
 // A daemon's program is no instance in the old sense: the saver the user
 // starts meanwhile runs, instead of ending at once as beside another saver.
 TEST_F(HackModeOnDisplay, TheUsersSaverStillStartsWhileADaemonsProgramRuns) {
-  MakeHost(100, 100, 200, 150);
-  program_ = StartProgram({"--window-id", host_->Id()});
-  ASSERT_TRUE(program_);
-  Image shot;
-  ASSERT_TRUE(WaitForFigures(area_, 100, &shot)) << "stderr: " << program_->Errors();
+  ASSERT_NO_FATAL_FAILURE(StartInHost(100, 100, 200, 150, 100));
   std::unique_ptr<Process> saver = StartProgram({"/s"});
   ASSERT_TRUE(saver);
   EXPECT_FALSE(WaitForWindowOf(*display_, saver->Pid(), kTimeoutMs).empty()) << "stderr: " << saver->Errors();

@@ -511,6 +511,17 @@ class SaverOnMonitors : public SaverOnDisplay {
   bool AllBlack(const Image& image) {
     return image.width > 0 && image.CountOf(0x000000, 0, 0, image.width, image.height) == image.width * image.height;
   }
+  // Makes the half of a 2048x768 screen that starts at `left` the RandR
+  // monitor `name`, shown on `output`.
+  bool SetHalfMonitor(const std::string& name, int left, const std::string& output) {
+    return RunTool({"xrandr", "--setmonitor", name, "1024/270x768/203+" + std::to_string(left) + "+0", output},
+                   *display_);
+  }
+  // A 2048x768 screen as two monitors side by side.
+  void SplitIntoTwoMonitors() {
+    ASSERT_TRUE(SetHalfMonitor("left", 0, "screen"));
+    ASSERT_TRUE(SetHalfMonitor("right", 1024, "none"));
+  }
 };
 
 TEST_F(SaverOnMonitors, TwoScreensOfDifferentSizesAreBothCovered) {
@@ -548,8 +559,7 @@ TEST_F(SaverOnMonitors, TwoScreensOfDifferentSizesAreBothCovered) {
 // prompt take the first, the second stays black.
 TEST_F(SaverOnMonitors, OneScreenSplitIntoTwoMonitorsKeepsThePromptOnOne) {
   UseDisplay({"2048x768"});
-  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "left", "1024/270x768/203+0+0", "screen"}, *display_));
-  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "right", "1024/270x768/203+1024+0", "none"}, *display_));
+  ASSERT_NO_FATAL_FAILURE(SplitIntoTwoMonitors());
   StorePassword();
   StartAndWaitForFigures();
   ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
@@ -570,19 +580,16 @@ TEST_F(SaverOnMonitors, OneScreenSplitIntoTwoMonitorsKeepsThePromptOnOne) {
 // and one that goes away again leaves the saver running.
 TEST_F(SaverOnMonitors, AMonitorAddedWhileRunningIsCoveredAndOneRemovedIsNoHarm) {
   UseDisplay({"2048x768"});
-  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "left", "1024/270x768/203+0+0", "screen"}, *display_));
+  ASSERT_TRUE(SetHalfMonitor("left", 0, "screen"));
   StorePassword();
   StartAndWaitForFigures();
-  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "right", "1024/270x768/203+1024+0", "none"}, *display_));
+  ASSERT_TRUE(SetHalfMonitor("right", 1024, "none"));
   Image shot;
   EXPECT_TRUE(WaitUntil([&] { return Shot("added", &shot) && shot.CountOf(0x00A000, 1024, 0, 2048, 768) == 0; },
                         kTimeoutMs, 200))
       << "the added monitor shows the desktop";
   ASSERT_TRUE(RunTool({"xrandr", "--delmonitor", "right"}, *display_));
-  ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
-  ASSERT_TRUE(WaitForPrompt());
-  ASSERT_TRUE(TypeText(*display_, window_, kPassword));
-  ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  ASSERT_NO_FATAL_FAILURE(UnlockWithPassword());
   ExpectExitWithZero();
 }
 
@@ -594,8 +601,7 @@ TEST_F(SaverOnMonitors, ThePointerCrossingMonitorsLeavesTheGrabWhole) {
   std::string why;
   auto other = SecondClient::Connect(*display_, &why);
   if (!other) GTEST_SKIP() << why;
-  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "left", "1024/270x768/203+0+0", "screen"}, *display_));
-  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "right", "1024/270x768/203+1024+0", "none"}, *display_));
+  ASSERT_NO_FATAL_FAILURE(SplitIntoTwoMonitors());
   StorePassword();
   ASSERT_TRUE(MoveMouse(*display_, 1500, 100));
   StartAndWaitForFigures();
