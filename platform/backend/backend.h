@@ -4,6 +4,7 @@
 // screen, native windows that show RGB frames, input, time and the cursor.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,17 @@ struct ScreenRect {
   int height = 0;
   friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
+
+// The part of `box` inside a frame of `width` x `height` with its corner at
+// (0, 0); one with no pixels (all zero) when nothing of it is inside.
+inline ScreenRect ClippedToFrame(const ScreenRect& box, int width, int height) {
+  const int left = std::max(0, box.x);
+  const int top = std::max(0, box.y);
+  const int right = std::min(width, box.x + box.width);
+  const int bottom = std::min(height, box.y + box.height);
+  if (left >= right || top >= bottom) return ScreenRect{};
+  return ScreenRect{left, top, right - left, bottom - top};
+}
 
 struct NativeWindowDesc {
   // A borderless window that covers the whole display above everything else

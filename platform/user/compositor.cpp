@@ -118,11 +118,10 @@ bool TakeChanges(Window& window, const ScreenRect& bounds, std::vector<ScreenRec
     const int offsetY = window.rect.top - bounds.y;
     for (std::size_t i = 0; i < window.changed.Count(); ++i) {
       const gdi::ChangedBox& box = window.changed[i];
-      const int left = std::max(0, box.left + offsetX);
-      const int top = std::max(0, box.top + offsetY);
-      const int right = std::min(bounds.width, box.right + offsetX);
-      const int bottom = std::min(bounds.height, box.bottom + offsetY);
-      if (left < right && top < bottom) boxes.push_back(ScreenRect{left, top, right - left, bottom - top});
+      const ScreenRect inFrame = ClippedToFrame(
+          ScreenRect{box.left + offsetX, box.top + offsetY, box.right - box.left, box.bottom - box.top}, bounds.width,
+          bounds.height);
+      if (inFrame.width > 0) boxes.push_back(inFrame);
     }
   }
   window.changed.Clear();

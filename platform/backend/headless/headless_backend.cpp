@@ -97,15 +97,12 @@ void HeadlessBackend::PresentChanged(NativeWindowId window, const std::uint32_t*
     return;
   }
   for (int i = 0; i < count; ++i) {
-    const int left = std::max(0, changed[i].x);
-    const int top = std::max(0, changed[i].y);
-    const int right = std::min(width, changed[i].x + changed[i].width);
-    const int bottom = std::min(height, changed[i].y + changed[i].height);
-    for (int row = top; row < bottom; ++row) {
-      std::copy(pixels + static_cast<std::size_t>(row) * pitch + left, pixels + static_cast<std::size_t>(row) * pitch + right,
-                native.frame.begin() + static_cast<std::ptrdiff_t>(row) * width + left);
+    const ScreenRect box = ClippedToFrame(changed[i], width, height);
+    for (int row = box.y; row < box.y + box.height; ++row) {
+      const std::uint32_t* from = pixels + static_cast<std::size_t>(row) * pitch + box.x;
+      std::copy_n(from, box.width, native.frame.begin() + static_cast<std::ptrdiff_t>(row) * width + box.x);
     }
-    if (left < right && top < bottom) partialPixels_ += static_cast<std::uint64_t>(right - left) * (bottom - top);
+    partialPixels_ += static_cast<std::uint64_t>(box.width) * box.height;
   }
   ++native.framesPresented;
   ++partialPresents_;

@@ -16,12 +16,9 @@ namespace {
 
 // `box` of the frame cut to what the window can show at `scale`.
 bool ClipBox(const ScreenRect& box, int frameWidth, int frameHeight, SDL_Rect& clipped) {
-  const int left = std::max(0, box.x);
-  const int top = std::max(0, box.y);
-  const int right = std::min(frameWidth, box.x + box.width);
-  const int bottom = std::min(frameHeight, box.y + box.height);
-  clipped = SDL_Rect{left, top, right - left, bottom - top};
-  return left < right && top < bottom;
+  const ScreenRect inside = ClippedToFrame(box, frameWidth, frameHeight);
+  clipped = SDL_Rect{inside.x, inside.y, inside.width, inside.height};
+  return inside.width > 0;
 }
 
 bool IsShowing(SDL_Window* window) {
