@@ -65,6 +65,10 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
     if (error != nullptr) *error = x11 ? "cannot open DISPLAY=" + std::string(std::getenv("DISPLAY")) : SDL_GetError();
     return nullptr;
   }
+  // Typed text on from the start, whatever the seat had when SDL started:
+  // on Wayland a seat without a keyboard at that moment otherwise leaves
+  // text input off, and every password typed later arrives as bare keys.
+  SDL_StartTextInput();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!chosenByUser && (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0))) {
     if (error != nullptr) *error = "no X11 or Wayland display";
