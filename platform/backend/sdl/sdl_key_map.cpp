@@ -4,7 +4,7 @@
 // which was VK_RETURN there too.
 #include "platform/backend/sdl/sdl_key_map.h"
 
-#include "platform/user/messages.h"
+#include "platform/virtual_keys.h"
 
 namespace platform::sdl {
 namespace {
