@@ -18,7 +18,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/palette_device.h"
 #include "platform/kernel/module_resources.h"
-#include "platform/user/dialog_template.h"
+#include "platform/user/dialogs/dialog_template.h"
 #include "platform/user/user.h"
 #include "platform/user/user_testing.h"
 #include "resources/program_resources.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/kernel/module_resources.h"
-#include "platform/user/string_table_testing.h"
+#include "platform/user/resources/string_table_testing.h"
 #include "platform/user/user.h"
 #include "resources/program_resources.h"
 #include "shell/program_state.h"

@@ -8,7 +8,7 @@
 
 #include "password/unlock_prompt.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/input_grab.h"
+#include "platform/user/queue/input_grab.h"
 #include "platform/user/user.h"
 #include "render/offscreen_surface.h"
 #include "scene/frame_advance.h"

@@ -12,7 +12,7 @@
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/palette_device.h"
-#include "platform/user/palette_broadcast.h"
+#include "platform/user/screen/palette_broadcast.h"
 
 namespace platform::gdi {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/user/user.h"
+#include "platform/kernel/ansi.h"
 
 namespace platform {
 namespace {

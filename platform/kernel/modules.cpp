@@ -1,9 +1,9 @@
 // Modules and exported procedures.  The program is the only module there is:
 // no pen extension is installed, and nothing the program looks up by name
 // is exported, so GetProcAddress always answers null, the old "not found".
+#include "platform/kernel/ansi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/module_resources.h"
-#include "platform/user/user.h"
 
 namespace {
 

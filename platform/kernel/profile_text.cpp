@@ -5,7 +5,7 @@
 // quotation mark, and it must read back exactly as it was written.
 #include "platform/kernel/profile_text.h"
 
-#include "platform/user/user.h"
+#include "platform/kernel/ansi.h"
 
 namespace platform::profile {
 namespace {

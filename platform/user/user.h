@@ -1,10 +1,12 @@
 // The old platform's USER services: windows, the message queue, timers,
 // hooks, focus, the cursor, system metrics, menus, dialogs and controls,
-// message boxes, string resources, rectangles and the ANSI string helpers.
+// message boxes, string resources and rectangles.  The ANSI string helpers
+// come along from the kernel, where the lower services use them too.
 // Names, values and failure results are the old ones, so that the saver's
 // silent failure rules hold unchanged.
 #pragma once
 
+#include "platform/kernel/ansi.h"
 #include "platform/types.h"
 #include "platform/user/messages.h"
 
@@ -171,22 +173,9 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name);  // null instance: the system i
 BOOL DrawIcon(HDC dc, std::int16_t x, std::int16_t y, HICON icon);
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data);
 
-// ---- String resources and the ANSI helpers -----------------------------------
+// ---- String resources ---------------------------------------------------------
 
 std::int16_t LoadString(HINSTANCE instance, UINT id, LPSTR buffer, std::int16_t size);
-std::int16_t lstrlen(LPCSTR text);
-std::int16_t lstrcmp(LPCSTR a, LPCSTR b);
-std::int16_t lstrcmpi(LPCSTR a, LPCSTR b);
-LPSTR lstrcpy(LPSTR destination, LPCSTR source);
-LPSTR lstrcpyn(LPSTR destination, LPCSTR source, std::int16_t size);
-LPSTR lstrcat(LPSTR destination, LPCSTR source);
-LPSTR AnsiUpper(LPSTR text);
-LPSTR AnsiLower(LPSTR text);
-char AnsiUpperChar(char c);
-// The forms the saver uses: %d %i %u %x %X %s %c (%ld %lu %lx take a 32-bit
-// LONG or DWORD) with optional width and "-",
-// "0" and "l".  Writes at most 1024 bytes with the terminator, as the old one.
-std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...);
 
 // ---- Rectangles --------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // A clean start of the whole window manager for each test.
 #include "platform/user/user_testing.h"
 
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_manager.h"
 
 namespace platform::user {
 

@@ -16,7 +16,7 @@
 #include "password/unlock_prompt.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/kernel/profile_storage.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/user.h"
 #include "shell/program_state.h"
 #include "shell/saver_strings.h"

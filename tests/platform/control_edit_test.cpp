@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/user.h"
 #include "tests/platform/dialog_test_support.h"
 #include "tests/support/headless_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backend/headless/png_file.h"
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/user.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"

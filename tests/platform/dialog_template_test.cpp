@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/kernel/module_resources.h"
-#include "platform/user/dialog_template.h"
+#include "platform/user/dialogs/dialog_template.h"
 #include "platform/user/user.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_manager.h"
 #include "tests/platform/user_test_support.h"
 
 namespace {

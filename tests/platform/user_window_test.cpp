@@ -2,8 +2,8 @@
 // and what it takes along, window words, geometry and z-order.
 #include <gtest/gtest.h>
 
-#include "platform/user/input_grab.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/queue/input_grab.h"
+#include "platform/user/windows/window_manager.h"
 #include "tests/platform/user_test_support.h"
 
 using user_test::CountOf;

@@ -18,7 +18,7 @@
 #include "platform/backend/headless/png_file.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/user/user.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_manager.h"
 #include "settings/configuration_dialog.h"
 #include "shell/program_state.h"
 #include "shell/saver_strings.h"

@@ -9,8 +9,8 @@
 
 #include "platform/user/controls/button_paint.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/dialog_manager.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/windows/window_manager.h"
 
 namespace platform::user {
 namespace {

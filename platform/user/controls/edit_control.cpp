@@ -12,7 +12,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/controls/edit_buffer.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_manager.h"
 
 namespace platform::user {
 namespace {

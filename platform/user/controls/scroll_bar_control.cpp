@@ -11,7 +11,7 @@
 
 #include "platform/user/controls/controls.h"
 #include "platform/user/controls/scroll_bar.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_manager.h"
 
 namespace platform::user {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/user/controls/controls.h"
-#include "platform/user/window_manager.h"
+#include "platform/user/windows/window_manager.h"
 
 namespace platform::user {
 namespace {
