@@ -4,9 +4,11 @@
 // While it waits for input the prompt refuses to be deactivated and swallows
 // the commands that would close it or switch away; that is the lock, not a
 // rudeness to be "fixed".  The protection flag and the stored password are
-// read afresh at every attempt, and a file that reads fine is honoured
-// whatever it now says; but a read that fails keeps the values last read,
-// so that an unreadable or oversized control.ini never lowers the lock.
+// read when the saver starts and again at every attempt, but once the saver
+// runs protected nothing in control.ini lowers the lock: a flag turned off,
+// a file gone, emptied, garbled or unreadable, or a password key lost or
+// emptied all leave the values last read in force.  A new password that the
+// file does hold is the one honoured.
 #include "password/unlock_prompt.h"
 
 #include <cstring>
@@ -27,8 +29,9 @@ constexpr std::int16_t kPasswordField = 107;
 constexpr std::int16_t kIconControl = 108;
 constexpr WPARAM kPasswordLimit = kPasswordMaxLength;
 
-// What the last successful reads of control.ini said; the flag starts as
-// the protection the saver started with.
+// What the reads of control.ini said so far: the flag starts as the
+// protection the saver started with, and the password as the one the file
+// held then.
 struct KnownProtection {
   UINT flag = 0;
   bool passwordKnown = false;
@@ -36,23 +39,32 @@ struct KnownProtection {
 };
 KnownProtection known;
 
+// Protection may be turned on while the saver runs, never off.
 UINT ReadProtectionFlag() {
   const UINT flag = GetPrivateProfileInt(SectionName, saverStrings.protectedKeyName, 0, saverStrings.iniFileName);
-  if (platform::LastProfileReadFailed()) return known.flag;
-  known.flag = flag;
-  return flag;
+  if (known.flag == 0 && !platform::LastProfileReadFailed()) known.flag = flag;
+  return known.flag;
 }
 
-// Fills `stored` with the stored password in its encoded form; false when
-// the file cannot be read and no earlier read succeeded either.
-bool ReadStoredPassword(char (&stored)[kPasswordBufferSize]) {
+// Takes what the file holds as the password when it could be read and names
+// one; an empty or missing key takes the place of a known password only
+// before any password is known, so that emptying the file cannot open the
+// saver.
+void LearnStoredPassword() {
+  char stored[kPasswordBufferSize] = {};
   GetPrivateProfileString(saverStrings.passwordSectionName, saverStrings.passwordKeyName, "", stored,
                           kPasswordBufferSize, saverStrings.iniFileName);
-  if (!platform::LastProfileReadFailed()) {
+  if (!platform::LastProfileReadFailed() && (stored[0] != '\0' || !known.passwordKnown)) {
     std::memcpy(known.password, stored, sizeof stored);
     known.passwordKnown = true;
-    return true;
   }
+  WipePassword(stored);
+}
+
+// Fills `stored` with the password in force, in its encoded form; false
+// when no read of the file has ever succeeded.
+bool ReadStoredPassword(char (&stored)[kPasswordBufferSize]) {
+  LearnStoredPassword();
   std::memcpy(stored, known.password, sizeof stored);
   return known.passwordKnown;
 }
@@ -183,11 +195,12 @@ void RememberProtectionAtStart(std::int16_t passwordProtected) {
   WipePassword(known.password);
   known = KnownProtection{};
   known.flag = static_cast<UINT>(static_cast<std::uint16_t>(passwordProtected));
+  LearnStoredPassword();
 }
 
 std::int16_t AskForPassword(HWND owner) {
   const auto instance = static_cast<HINSTANCE>(GetWindowWord(owner, GWW_HINSTANCE));
-  // Read afresh every time: the user may have switched protection off in the
+  // Read afresh every time: the user may have switched protection on in the
   // configuration dialog since the saver started.
   if (ReadProtectionFlag() == 0) return 1;
   const FARPROC prompt = MakeProcInstance(reinterpret_cast<FARPROC>(&DLGGETPASSWORD), instance);

@@ -14,9 +14,10 @@ extern std::int16_t noticeShowing;
 // inactive.
 extern std::int16_t noticeClosing;
 
-// The protection the saver starts with, as read with its settings: the
-// value to keep should a later read of control.ini fail.  Forgets any
-// password remembered from an earlier run.
+// The protection the saver starts with, as read with its settings, and the
+// password control.ini holds now: the values to keep should later reads of
+// the file fail or find less.  Forgets any password remembered from an
+// earlier run.
 void RememberProtectionAtStart(std::int16_t passwordProtected);
 
 // 1 when the saver may close (protection off, or the right password typed),

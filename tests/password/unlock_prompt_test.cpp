@@ -1,9 +1,14 @@
 // The password lock on the headless screen: AskForPassword with protection
 // off and on, the prompt's look and its refusals, the check with right,
-// wrong and missing passwords, and the incorrect-password notice.
+// wrong and missing passwords, the incorrect-password notice, and a
+// protected saver outlasting whatever becomes of control.ini.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,17 +85,24 @@ TEST_F(UnlockPromptTest, AnyNonZeroFlagTurnsProtectionOn) {
   }
 }
 
-TEST_F(UnlockPromptTest, ProtectionIsReadAfreshAtEveryAttempt) {
-  Protect("secret");
-  EXPECT_EQ(AskWithProbe([this](HWND) { Headless().PressKey(VK_ESCAPE); }), 0);
-  // Switched off in the configuration dialog while the saver runs.
+TEST_F(UnlockPromptTest, ProtectionTurnedOnInTheFileIsHonouredAtTheNextAttempt) {
   Profile().WriteFile("control.ini", "[ScreenSaver.Gourdlight]\nPWProtected=0\n");
+  RememberProtectionAtStart(0);
   EXPECT_EQ(AskForPassword(owner_), 1);
+  Protect("secret");
+  bool prompted = false;
+  EXPECT_EQ(AskWithProbe([&](HWND prompt) {
+              prompted = IsPrompt(prompt);
+              Headless().PressKey(VK_ESCAPE);
+            }),
+            0);
+  EXPECT_TRUE(prompted);
 }
 
-// A control.ini that cannot be read whole must never lower the lock: the
-// flag and the password of the last good read stay in force.
-class UnreadableFileTest : public UnlockPromptTest {
+// The control.ini cases a protected saver must outlast: whatever becomes of
+// the file, only the password last read (or a new one the file holds) ends
+// the saver.
+class ProtectedFileTest : public UnlockPromptTest {
  protected:
   // One attempt with `typed`; a notice after a wrong password is dismissed.
   std::int16_t Attempt(const std::string& typed, bool* prompted) {
@@ -105,37 +117,63 @@ class UnreadableFileTest : public UnlockPromptTest {
     });
   }
 
+  std::string Moved() const { return Profile().Directory() + "-moved"; }
+
   struct Spoiler {
     const char* name;
-    void (*spoil)(const gourdlight::testing::TempProfile& profile);
+    std::function<void()> spoil;
   };
-  static std::vector<Spoiler> Spoilers() {
-    return {
+  std::vector<Spoiler> Spoilers() {
+    const gourdlight::testing::TempProfile& profile = Profile();
+    const std::string ini = profile.PathOf("control.ini");
+    std::vector<Spoiler> spoilers = {
+        {"gone", [ini] { std::filesystem::remove(ini); }},
+        {"emptied", [&profile] { profile.WriteFile("control.ini", ""); }},
+        {"truncated", [&profile] { profile.WriteFile("control.ini", profile.ReadFile("control.ini").substr(0, 30)); }},
+        {"garbage", [&profile] { profile.WriteFile("control.ini", std::string("\0\xff\x13=[[]\n\x80\x81", 10)); }},
+        {"lost its keys", [&profile] { profile.WriteFile("control.ini", "[ScreenSaver.Gourdlight]\n[ScreenSaver]\n"); }},
+        {"protection off, password emptied",
+         [&profile] {
+           profile.WriteFile("control.ini", "[ScreenSaver.Gourdlight]\nPWProtected=0\n[ScreenSaver]\nPassword=\n");
+         }},
         {"grown past 1 MiB",
-         [](const gourdlight::testing::TempProfile& profile) {
+         [&profile] {
            const std::string text = profile.ReadFile("control.ini");
            profile.WriteFile("control.ini", text + std::string(1100000, ';') + "\n");
          }},
         {"a directory now",
-         [](const gourdlight::testing::TempProfile& profile) {
-           std::filesystem::remove(profile.PathOf("control.ini"));
-           std::filesystem::create_directory(profile.PathOf("control.ini"));
+         [ini] {
+           std::filesystem::remove(ini);
+           std::filesystem::create_directory(ini);
          }},
+        {"profile directory removed", [&profile] { std::filesystem::remove_all(profile.Directory()); }},
+        {"profile directory renamed",
+         [this, &profile] { std::filesystem::rename(profile.Directory(), Moved()); }},
     };
+    // The superuser reads files of any mode, but not one that belongs to
+    // another user: that is refused as a place someone else controls.
+    if (geteuid() != 0) {
+      spoilers.push_back({"mode 000", [ini] { chmod(ini.c_str(), 0); }});
+    } else {
+      spoilers.push_back({"another user's", [ini] { EXPECT_EQ(chown(ini.c_str(), 65534, 65534), 0); }});
+    }
+    return spoilers;
   }
 
   void Restore() {
+    std::filesystem::remove_all(Moved());
+    std::filesystem::create_directories(Profile().Directory());
     std::filesystem::remove_all(Profile().PathOf("control.ini"));
   }
 };
 
-TEST_F(UnreadableFileTest, KeepsTheFlagAndThePasswordLastRead) {
+TEST_F(ProtectedFileTest, KeepsTheFlagAndThePasswordLastRead) {
   for (const Spoiler& spoiler : Spoilers()) {
     Protect("secret");
     RememberProtectionAtStart(1);
     bool prompted = false;
     EXPECT_EQ(Attempt("pumpkin", &prompted), 0) << spoiler.name;
-    spoiler.spoil(Profile());
+    spoiler.spoil();
     EXPECT_EQ(Attempt("", &prompted), 0) << spoiler.name << ": the empty password opened the saver";
     EXPECT_TRUE(prompted) << spoiler.name << ": no prompt, protection was lowered";
     EXPECT_EQ(Attempt("pumpkin", &prompted), 0) << spoiler.name;
@@ -144,26 +182,46 @@ TEST_F(UnreadableFileTest, KeepsTheFlagAndThePasswordLastRead) {
   }
 }
 
-TEST_F(UnreadableFileTest, WithNoGoodReadYetNoPasswordOpensTheProtectedSaver) {
+// The read at start is the last read: a file spoiled before the first
+// attempt still leaves the password it held then.
+TEST_F(ProtectedFileTest, ThePasswordReadAtStartOpensTheSaverWhenTheFileIsSpoiledBeforeAnyAttempt) {
   for (const Spoiler& spoiler : Spoilers()) {
     Protect("secret");
     RememberProtectionAtStart(1);
-    spoiler.spoil(Profile());
-    for (const char* typed : {"", "secret"}) {
-      bool prompted = false;
-      EXPECT_EQ(Attempt(typed, &prompted), 0) << spoiler.name << ", typed \"" << typed << "\"";
-      EXPECT_TRUE(prompted) << spoiler.name;
-    }
+    spoiler.spoil();
+    bool prompted = false;
+    EXPECT_EQ(Attempt("", &prompted), 0) << spoiler.name;
+    EXPECT_TRUE(prompted) << spoiler.name;
+    EXPECT_EQ(Attempt("secret", &prompted), 1) << spoiler.name;
+    EXPECT_TRUE(prompted) << spoiler.name;
     Restore();
   }
 }
 
-TEST_F(UnreadableFileTest, AnUnprotectedStartStaysUnprotected) {
+TEST_F(ProtectedFileTest, AnUnprotectedStartStaysUnprotected) {
   for (const Spoiler& spoiler : Spoilers()) {
     Profile().WriteFile("control.ini", "[ScreenSaver.Gourdlight]\nPWProtected=0\n");
     RememberProtectionAtStart(0);
-    spoiler.spoil(Profile());
+    spoiler.spoil();
     EXPECT_EQ(AskForPassword(owner_), 1) << spoiler.name;
+    Restore();
+  }
+}
+
+// A password changed in the file while the saver runs is the one that
+// opens it, whatever the file now says of protection.
+TEST_F(ProtectedFileTest, APasswordChangedInTheFileIsTheOneHonoured) {
+  for (const char* flag : {"1", "0"}) {
+    Protect("secret");
+    RememberProtectionAtStart(1);
+    char encoded[kPasswordBufferSize] = "LANTERN";
+    EncodePassword(encoded);
+    Profile().WriteFile("control.ini", std::string("[ScreenSaver.Gourdlight]\nPWProtected=") + flag +
+                                           "\n[ScreenSaver]\nPassword=" + encoded + "\n");
+    bool prompted = false;
+    EXPECT_EQ(Attempt("secret", &prompted), 0) << "flag " << flag << ": the old password still opened it";
+    EXPECT_TRUE(prompted) << "flag " << flag;
+    EXPECT_EQ(Attempt("lantern", &prompted), 1) << "flag " << flag;
     Restore();
   }
 }
