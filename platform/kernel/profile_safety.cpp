@@ -20,6 +20,12 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+bool RefuseProfilePlace(const std::string& path, const char* why) {
+  static std::set<std::string> told;
+  if (told.insert(path).second) std::fprintf(stderr, "gourdlight: not using %s: %s\n", path.c_str(), why);
+  return false;
+}
+
 namespace {
 
 bool OthersMayWrite(const struct stat& info) {
@@ -27,12 +33,7 @@ bool OthersMayWrite(const struct stat& info) {
   return (info.st_mode & S_IWGRP) != 0 && info.st_gid != getegid();
 }
 
-// Says once per path why it is not used.
-bool Refuse(const std::string& path, const char* why) {
-  static std::set<std::string> told;
-  if (told.insert(path).second) std::fprintf(stderr, "gourdlight: not using %s: %s\n", path.c_str(), why);
-  return false;
-}
+bool Refuse(const std::string& path, const char* why) { return RefuseProfilePlace(path, why); }
 
 bool IsTrustedDirectory(const std::string& directory) {
   struct stat info;

@@ -16,6 +16,10 @@ namespace platform::profile {
 // the directory that holds that, where the file is then replaced.
 bool IsTrustedProfilePath(const std::string& path);
 
+// Says, once per path, why `path` is not used (one line on stderr), and
+// gives false, for places judged elsewhere (the lock beside a file).
+bool RefuseProfilePlace(const std::string& path, const char* why);
+
 // The directory that holds `path`: "." for a bare name, "/" at the root.
 std::string DirectoryOf(const std::string& path);
 

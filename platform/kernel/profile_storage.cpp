@@ -216,11 +216,21 @@ bool UpdateProfileFile(const std::string& path, const std::function<bool(std::st
   if (!IsTrustedProfilePath(path)) return fail(ProfileWriteFailure::kNotSafe);
   const std::string target = ReplacementTarget(path);
   if (target.empty()) return fail(ProfileWriteFailure::kOther);
-  FileDescriptor lock(
-      open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
-  if (!lock.valid()) return fail(errno == ELOOP ? ProfileWriteFailure::kNotSafe : FailureOf(errno));
+  const std::string lockPath = target + ".lock";
+  FileDescriptor lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
+  if (!lock.valid() && errno == ELOOP) {
+    RefuseProfilePlace(lockPath, "it is a symbolic link");
+    return fail(ProfileWriteFailure::kNotSafe);
+  }
+  if (!lock.valid()) return fail(FailureOf(errno));
   struct stat lockInfo;
-  if (fstat(lock.get(), &lockInfo) != 0 || !S_ISREG(lockInfo.st_mode) || lockInfo.st_uid != geteuid()) {
+  if (fstat(lock.get(), &lockInfo) != 0) return fail(ProfileWriteFailure::kNotSafe);
+  if (!S_ISREG(lockInfo.st_mode)) {
+    RefuseProfilePlace(lockPath, "it is not a regular file");
+    return fail(ProfileWriteFailure::kNotSafe);
+  }
+  if (lockInfo.st_uid != geteuid()) {
+    RefuseProfilePlace(lockPath, "it belongs to another user");
     return fail(ProfileWriteFailure::kNotSafe);
   }
   if (!LockWithin(lock.get())) {

@@ -152,26 +152,48 @@ TEST(ProfileSafety, TheUsersOwnGroupMayWrite) {
   EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Gourdlight", "PWProtected", "0", kFile), TRUE);
 }
 
-// A lock that is a link, or another user's, is never used.
-TEST(ProfileSafety, ALockThatIsALinkOrAnotherUsersIsRefused) {
-  {
+// A lock that is a link, or another user's, is never used, and stderr
+// says so in one line, as for the other places that are not the user's.
+struct HostileLock {
+  const char* name;
+  bool needsSuperuser;
+  void (*make)(const TempProfile& p);
+  const char* line;
+};
+
+const HostileLock kHostileLocks[] = {
+    {"a symbolic link", false,
+     [](const TempProfile& p) { ASSERT_EQ(symlink("elsewhere", p.PathOf("control.ini.lock").c_str()), 0); },
+     "control.ini.lock: it is a symbolic link\n"},
+    {"a link that leads nowhere", false,
+     [](const TempProfile& p) { ASSERT_EQ(symlink("nowhere", p.PathOf("control.ini.lock").c_str()), 0); },
+     "control.ini.lock: it is a symbolic link\n"},
+    {"another user's", true,
+     [](const TempProfile& p) {
+       p.WriteFile("control.ini.lock", "");
+       ASSERT_EQ(chown(p.PathOf("control.ini.lock").c_str(), kOtherUser, kOtherGroup), 0);
+     },
+     "control.ini.lock: it belongs to another user\n"},
+};
+
+TEST(ProfileSafety, ALockThatIsALinkOrAnotherUsersIsRefusedWithOneLine) {
+  for (const HostileLock& c : kHostileLocks) {
+    SCOPED_TRACE(c.name);
+    if (c.needsSuperuser && geteuid() != 0) continue;  // only the superuser can give a lock to another user
     TempProfile profile;
     profile.WriteFile(kFile, kBefore);
     profile.WriteFile("elsewhere", "kept");
-    ASSERT_EQ(symlink("elsewhere", profile.PathOf("control.ini.lock").c_str()), 0);
+    c.make(profile);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Gourdlight", "PWProtected", "0", kFile), FALSE);
     EXPECT_EQ(platform::LastProfileWriteFailure(), platform::ProfileWriteFailure::kNotSafe);
+    EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Gourdlight", "PWProtected", "0", kFile), FALSE);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(profile.ReadFile(kFile), kBefore);
     EXPECT_EQ(profile.ReadFile("elsewhere"), "kept");
+    EXPECT_FALSE(profile.FileExists("nowhere")) << "the write followed the link";
+    EXPECT_EQ(said, "gourdlight: not using " + profile.PathOf(c.line)) << "not exactly one line";
   }
-  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a lock to another user";
-  TempProfile profile;
-  profile.WriteFile(kFile, kBefore);
-  profile.WriteFile("control.ini.lock", "");
-  ASSERT_EQ(chown(profile.PathOf("control.ini.lock").c_str(), kOtherUser, kOtherGroup), 0);
-  EXPECT_EQ(WritePrivateProfileString("ScreenSaver.Gourdlight", "PWProtected", "0", kFile), FALSE);
-  EXPECT_EQ(platform::LastProfileWriteFailure(), platform::ProfileWriteFailure::kNotSafe);
-  EXPECT_EQ(profile.ReadFile(kFile), kBefore);
 }
 
 // A lock another program keeps fails the write after a bounded wait,
