@@ -133,27 +133,11 @@ void Save(HWND dialog) {
   saverSettings.moonSize = CheckedMoonSize(dialog, saverSettings.moonSize);
   saverSettings.passwordProtected = IsDlgButtonChecked(dialog, kProtectedBox) != 0 ? 1 : 0;
 
-  // After one key failed the rest are not tried: they would fail the same
-  // way, each after its own wait for a lock another program keeps.
-  const char* section = SectionName;
-  platform::ProfileWriteFailure failure = platform::ProfileWriteFailure::kNone;
-  const auto write = [&](LPCSTR key, std::int16_t value) {
-    if (failure != platform::ProfileWriteFailure::kNone) return;
-    if (WriteSetting(section, key, value) == FALSE) {
-      failure = platform::LastProfileWriteFailure();
-      if (failure == platform::ProfileWriteFailure::kNone) failure = platform::ProfileWriteFailure::kOther;
-    }
-  };
-  write(kRefreshSpeedKey, saverSettings.refreshMs);
-  write(kLanternCountKey, saverSettings.lanternCount);
-  write(kLanternEnergyKey, saverSettings.lanternEnergy);
-  write(kPumpkinCountKey, saverSettings.pumpkinCount);
-  write(kPumpkinEnergyKey, saverSettings.pumpkinEnergy);
-  write(kMoonSizeKey, saverSettings.moonSize);
-  write(kWitchCountKey, saverSettings.witchCount);
-  write(kWitchFrequencyKey, saverSettings.witchFrequency);
-  write(saverStrings.protectedKeyName, saverSettings.passwordProtected);
-  if (failure != platform::ProfileWriteFailure::kNone) {
+  // All nine keys go in one replacement of the file: a kill at any moment
+  // leaves all the old values or all the new ones.
+  if (WriteStoredSettings(SectionName) == FALSE) {
+    platform::ProfileWriteFailure failure = platform::LastProfileWriteFailure();
+    if (failure == platform::ProfileWriteFailure::kNone) failure = platform::ProfileWriteFailure::kOther;
     ShowSaveFailure(dialog, IDS_SETTINGS_NOT_SAVED, DisplayName, failure);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_text.h"
+#include "platform/kernel/profile_transaction.h"
 #include "platform/user/user.h"
 #include "shell/saver_strings.h"
 
@@ -83,8 +84,30 @@ void OverrideSetting(LPCSTR key, const std::string& text) {
 
 void ClearSettingOverrides() { overrides.clear(); }
 
-BOOL WriteSetting(LPCSTR section, LPCSTR key, std::int16_t value) {
+namespace {
+
+// A setting's text as it is stored: "%d".
+struct SettingText {
+  explicit SettingText(std::int16_t value) { wsprintf(text, "%d", value); }
   char text[8];  // "-32768" and the terminator
-  wsprintf(text, "%d", value);
-  return WritePrivateProfileString(section, key, text, saverStrings.iniFileName);
+};
+
+}  // namespace
+
+BOOL WriteSetting(LPCSTR section, LPCSTR key, std::int16_t value) {
+  return WritePrivateProfileString(section, key, SettingText(value).text, saverStrings.iniFileName);
+}
+
+BOOL WriteStoredSettings(LPCSTR section) {
+  const SaverSettings& s = saverSettings;
+  const std::pair<LPCSTR, std::int16_t> values[] = {
+      {kRefreshSpeedKey, s.refreshMs},         {kLanternCountKey, s.lanternCount},
+      {kLanternEnergyKey, s.lanternEnergy},    {kPumpkinCountKey, s.pumpkinCount},
+      {kPumpkinEnergyKey, s.pumpkinEnergy},    {kMoonSizeKey, s.moonSize},
+      {kWitchCountKey, s.witchCount},          {kWitchFrequencyKey, s.witchFrequency},
+      {saverStrings.protectedKeyName, s.passwordProtected},
+  };
+  platform::ProfileTransaction write(saverStrings.iniFileName);
+  for (const auto& [key, value] : values) write.WritePrivateProfileString(section, key, SettingText(value).text);
+  return write.Commit();
 }

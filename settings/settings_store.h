@@ -1,6 +1,6 @@
 // The user's settings in section SectionName of control.ini: the record the
 // scene and the configuration dialog read, the load with its defaults and
-// clamps, and the write of one integer setting.  Out-of-range values are
+// clamps, and the writes of one integer setting and of the dialog's whole set.  Out-of-range values are
 // corrected only when read, never when written, so a value saved out of
 // range stays in the file and is clamped again at every load.  Values given
 // for one run only (the program's command-line options) are read in place of
@@ -69,3 +69,9 @@ void ClearSettingOverrides();
 // saverStrings.iniFileName.  FALSE when it could not be written
 // (platform::LastProfileWriteFailure says why).
 BOOL WriteSetting(LPCSTR section, LPCSTR key, std::int16_t value);
+
+// Stores every value of saverSettings the configuration dialog owns (the
+// eight keys above and the protection flag), each as WriteSetting would,
+// in that order, in one replacement of the file: after a crash at any
+// moment the file holds all the old values or all the new ones.
+BOOL WriteStoredSettings(LPCSTR section);

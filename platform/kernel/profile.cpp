@@ -3,7 +3,8 @@
 // once; a file that cannot be read gives the defaults, as a missing one does,
 // and LastProfileReadFailed tells the two apart for callers that must.
 // A null key deletes the whole section and a null value deletes the key, as
-// the old documented calls did.
+// the old documented calls did.  A ProfileTransaction makes several such
+// writes in one replacement of the file.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/kernel/profile_safety.h"
 #include "platform/kernel/profile_storage.h"
 #include "platform/kernel/profile_text.h"
+#include "platform/kernel/profile_transaction.h"
 
 namespace {
 
@@ -117,38 +119,74 @@ std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultV
 
 namespace {
 
-BOOL WriteProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, bool ownerOnly) {
+using platform::ProfileTransaction;
+
+std::optional<std::string> Held(LPCSTR text) {
+  if (text == nullptr) return std::nullopt;
+  return std::string(text);
+}
+
+bool IsStorable(const ProfileTransaction::Edit& edit) {
+  if (!edit.section || !IsStorableSection(*edit.section)) return false;
+  if (edit.key && !IsStorableKey(*edit.key)) return false;
+  return !(edit.value && HasLineBreak(*edit.value));
+}
+
+// One edit on the whole file's bytes; true when they changed.
+bool Apply(const ProfileTransaction::Edit& edit, std::string& bytes) {
+  ProfileText text(bytes);
+  bool changed = false;
+  if (!edit.key) {
+    changed = text.DeleteSection(*edit.section);
+  } else if (!edit.value) {
+    changed = text.DeleteKey(*edit.section, *edit.key);
+  } else {
+    changed = text.Set(*edit.section, *edit.key, *edit.value);
+  }
+  if (changed) bytes = text.Bytes();
+  return changed;
+}
+
+// Every edit in one locked replacement of the file.  Each edit reads the
+// bytes the one before it left, exactly as separate writes would.
+BOOL WriteProfile(const std::optional<std::string>& fileName, const std::vector<ProfileTransaction::Edit>& edits,
+                  bool ownerOnly) {
   lastWriteFailure = platform::ProfileWriteFailure::kOther;
-  if (section == nullptr || !IsStorableSection(section)) return FALSE;
-  if (key != nullptr && !IsStorableKey(key)) return FALSE;
-  if (value != nullptr && HasLineBreak(value)) return FALSE;
-  const std::string path = platform::ProfilePath(fileName);
+  if (!fileName) return FALSE;
+  for (const ProfileTransaction::Edit& edit : edits) {
+    if (!IsStorable(edit)) return FALSE;
+  }
+  const std::string path = platform::ProfilePath(fileName->c_str());
   if (path.empty()) return FALSE;
   const bool done = platform::profile::UpdateProfileFile(
       path,
       [&](std::string& bytes) {
-        ProfileText text(bytes);
         bool changed = false;
-        if (key == nullptr) {
-          changed = text.DeleteSection(section);
-        } else if (value == nullptr) {
-          changed = text.DeleteKey(section, key);
-        } else {
-          changed = text.Set(section, key, value);
-        }
-        if (changed) bytes = text.Bytes();
+        for (const ProfileTransaction::Edit& edit : edits) changed = Apply(edit, bytes) || changed;
         return changed;
       },
       &lastWriteFailure, ownerOnly);
   return done ? TRUE : FALSE;
 }
 
+BOOL WriteOne(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName, bool ownerOnly) {
+  return WriteProfile(Held(fileName), {ProfileTransaction::Edit{Held(section), Held(key), Held(value)}}, ownerOnly);
+}
+
 }  // namespace
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-  return WriteProfile(section, key, value, fileName, false);
+  return WriteOne(section, key, value, fileName, false);
 }
 
 BOOL platform::WriteProfileSecret(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-  return WriteProfile(section, key, value, fileName, true);
+  return WriteOne(section, key, value, fileName, true);
 }
+
+platform::ProfileTransaction::ProfileTransaction(LPCSTR fileName) : fileName_(Held(fileName)) {}
+
+void platform::ProfileTransaction::WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
+  edits_.push_back(Edit{Held(section), Held(key), Held(value)});
+}
+
+BOOL platform::ProfileTransaction::Commit(bool ownerOnly) { return WriteProfile(fileName_, edits_, ownerOnly); }
