@@ -73,7 +73,7 @@ std::string FindFaceFile(bool bold) {
   return MatchFile("sans-serif", bold, false);
 }
 
-_TTF_Font* OpenFace(int pixelSize, bool bold) {
+TTF_Font* OpenFace(int pixelSize, bool bold) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) NoFont();
   static std::map<bool, std::string> files;
   auto found = files.find(bold);
@@ -99,7 +99,7 @@ int PixelSizeFor(std::int16_t pointSize) {
 
 }  // namespace
 
-FontFace::FontFace(_TTF_Font* font, int pixelSize) : font_(font) {
+FontFace::FontFace(TTF_Font* font, int pixelSize) : font_(font) {
   const int height = TTF_FontHeight(font_);
   const int ascent = TTF_FontAscent(font_);
   metrics_.tmHeight = static_cast<std::int16_t>(height);

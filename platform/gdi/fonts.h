@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/gdi.h"
+// SDL2_ttf's own name for its font type: the struct behind it is named
+// differently from one SDL2_ttf release to the next.
+#include <SDL2/SDL_ttf.h>
 
-struct _TTF_Font;
+#include "platform/gdi/gdi.h"
 
 namespace platform::gdi {
 
@@ -29,7 +31,7 @@ struct Glyph {
 
 class FontFace {
  public:
-  FontFace(_TTF_Font* font, int pixelSize);
+  FontFace(TTF_Font* font, int pixelSize);
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
@@ -41,7 +43,7 @@ class FontFace {
   const TEXTMETRIC& Metrics() const { return metrics_; }
 
  private:
-  _TTF_Font* font_;
+  TTF_Font* font_;
   TEXTMETRIC metrics_{};
   std::array<Glyph, 256> glyphs_;
 };
