@@ -12,7 +12,6 @@
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/palette_device.h"
-#include "platform/user/screen/palette_broadcast.h"
 
 namespace platform::gdi {
 namespace {
@@ -105,7 +104,11 @@ UINT Realize(const Palette& palette, bool background) {
   return changed;
 }
 
+PaletteChangedListener paletteChangedListener = nullptr;
+
 }  // namespace
+
+void SetPaletteChangedListener(PaletteChangedListener listener) { paletteChangedListener = listener; }
 
 std::uint32_t StaticColour(int index) {
   if (index >= 0 && index < 10) return kStaticColours[index];
@@ -152,7 +155,9 @@ UINT RealizePalette(HDC dc) {
   const UINT changed = platform::gdi::Realize(*palette, record->paletteBackground);
   // A realization that changes nothing tells nobody, so windows that realize
   // again on WM_PALETTECHANGED settle instead of telling each other forever.
-  if (changed != 0) platform::user::PostPaletteChanged(record->window);
+  if (changed != 0 && platform::gdi::paletteChangedListener != nullptr) {
+    platform::gdi::paletteChangedListener(record->window);
+  }
   return changed;
 }
 

@@ -3,6 +3,7 @@
 // handle in wParam.
 #include "platform/user/screen/palette_broadcast.h"
 
+#include "platform/gdi/palette_device.h"
 #include "platform/user/windows/window_manager.h"
 
 namespace platform::user {
@@ -10,5 +11,7 @@ namespace platform::user {
 void PostPaletteChanged(HWND realizer) {
   for (const HWND window : TopLevelWindows()) PostMessage(window, WM_PALETTECHANGED, realizer, 0);
 }
+
+void ListenForPaletteChanges() { gdi::SetPaletteChangedListener(&PostPaletteChanged); }
 
 }  // namespace platform::user

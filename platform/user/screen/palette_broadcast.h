@@ -13,5 +13,8 @@ namespace platform::user {
 // WM_CREATE and paint handlers, and a window that answers by realizing its
 // own palette would otherwise re-enter them.
 void PostPaletteChanged(HWND realizer);
+// Has the palette device call PostPaletteChanged from now on.  There is
+// nobody to tell before the first top-level window, which installs it.
+void ListenForPaletteChanges();
 
 }  // namespace platform::user

@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/user/screen/palette_broadcast.h"
 #include "platform/user/windows/window_manager.h"
 
 namespace platform::user {
@@ -127,6 +128,7 @@ bool IsEffectivelyEnabled(const Window& window) {
 }
 
 void AddTopLevel(Window& window) {
+  ListenForPaletteChanges();
   Reg().topLevels.push_back(window.handle);
   BringToTopOfZOrder(window);
 }
