@@ -286,7 +286,7 @@ Bench& State() {
     saverSettings = SaverSettings{50, 1000, 0, 1000, 0, 3, 100, 1000, 0};
     LoadSpriteTables();
     FlushSystemPalette();
-    CreateOffscreenSurface(kWidth, kHeight);
+    CreateOffscreenSurface(kWidth, kHeight, pumpkinImages[0]);
     if (offscreenSurface.bits == nullptr || offscreenSurface.orientation != -1) {
       std::fprintf(stderr, "compose_bench: needs a top-down off-screen surface\n");
       std::exit(1);

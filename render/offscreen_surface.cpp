@@ -14,18 +14,17 @@
 #include "platform/wing/wing.h"
 #include "render/sprite_image.h"
 #include "render/transparent_blit.h"
-#include "scene/scene_model.h"
 
 OffscreenSurface offscreenSurface = {{}, nullptr, 0, 0, 1};
 IdentityPalette identityPalette = {{0x300, 256, {}}, 0};
 
 namespace {
 
-// Colour-table entry `index` of the "p0" image, or black when the image is
-// missing or its table is shorter: a short table is never read past its end.
-RGBQUAD FirstPumpkinColour(int index) {
+// Colour-table entry `index` of `image`, or black when the image is missing
+// or its table is shorter: a short table is never read past its end.
+RGBQUAD ColourOf(const SpriteImage& image, int index) {
   int count = 0;
-  const RGBQUAD* table = SpriteColourTable(pumpkinImages[0], count);
+  const RGBQUAD* table = SpriteColourTable(image, count);
   if (table == nullptr || index >= count) return RGBQUAD{0, 0, 0, 0};
   return table[index];
 }
@@ -53,7 +52,7 @@ void FlushSystemPalette() {
   ReleaseDC(0, screen);
 }
 
-void CreateOffscreenSurface(std::int16_t width, std::int16_t height) {
+void CreateOffscreenSurface(std::int16_t width, std::int16_t height, const SpriteImage& colours) {
   BITMAPINFOHEADER& header = offscreenSurface.info.header;
   if (WinGRecommendDIBFormat(reinterpret_cast<BITMAPINFO*>(&offscreenSurface.info))) {
     header.biBitCount = 8;
@@ -85,7 +84,7 @@ void CreateOffscreenSurface(std::int16_t width, std::int16_t height) {
     if (i < 10 || i > 245) {
       PutColour(i, system[i].peRed, system[i].peGreen, system[i].peBlue, 0);
     } else {
-      RGBQUAD quad = FirstPumpkinColour(i);
+      RGBQUAD quad = ColourOf(colours, i);
       PutColour(i, quad.rgbRed, quad.rgbGreen, quad.rgbBlue, PC_NOCOLLAPSE);
     }
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "render/sprite_image.h"
 
 struct OffscreenSurface {
   struct {
@@ -39,8 +40,10 @@ extern IdentityPalette identityPalette;
 // lands in them in its own order.
 void FlushSystemPalette();
 // Builds the palette and the surface for a frame of this size, cleared to
-// black.  Needs the sprite tables loaded: the middle colours come from "p0".
-void CreateOffscreenSurface(std::int16_t width, std::int16_t height);
+// black.  The 236 middle colours are entries 10-245 of `colours`' table (the
+// saver passes its first pumpkin image), black where that table is missing
+// or shorter.
+void CreateOffscreenSurface(std::int16_t width, std::int16_t height, const SpriteImage& colours);
 // Gives back the surface and the palette; does nothing for what is not there.
 void ReleaseOffscreenSurface();
 

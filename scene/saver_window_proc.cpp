@@ -54,7 +54,7 @@ LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LoadSpriteTables();
   // The identity palette is built from the first pumpkin's colours, so the
   // sprites must be loaded before the surface is made.
-  CreateOffscreenSurface(frameWidth, frameHeight);
+  CreateOffscreenSurface(frameWidth, frameHeight, pumpkinImages[0]);
   PopulateScene();
   GrabInputWhenProtected(window);
   return DefaultSaverProc(window, message, wParam, lParam);
@@ -70,7 +70,7 @@ void FollowNewSize(HWND window) {
   if (client.right - client.left == frameWidth && client.bottom - client.top == frameHeight) return;
   MeasureFrame(client);
   ReleaseOffscreenSurface();
-  CreateOffscreenSurface(frameWidth, frameHeight);
+  CreateOffscreenSurface(frameWidth, frameHeight, pumpkinImages[0]);
   PopulateScene();
 }
 

@@ -38,7 +38,7 @@ TEST_F(Surface, HeaderForEachRecommendation) {
   const Case cases[] = {{Recommendation::Fail, 1}, {Recommendation::TopDown, -1}, {Recommendation::BottomUp, 1}};
   for (const Case& c : cases) {
     platform::wing::SetRecommendationForTesting(c.recommendation);
-    CreateOffscreenSurface(640, 480);
+    CreateOffscreenSurface(640, 480, pumpkinImages[0]);
     const BITMAPINFOHEADER& header = offscreenSurface.info.header;
     EXPECT_EQ(offscreenSurface.orientation, c.orientation);
     EXPECT_EQ(header.biSize, 40u);
@@ -62,7 +62,7 @@ TEST_F(Surface, HeaderForEachRecommendation) {
 }
 
 TEST_F(Surface, ColourTablesHoldTheStaticColoursAndTheColoursOfP0) {
-  CreateOffscreenSurface(320, 200);
+  CreateOffscreenSurface(320, 200, pumpkinImages[0]);
   int count = 0;
   const RGBQUAD* p0 = SpriteColourTable(pumpkinImages[0], count);
   ASSERT_NE(p0, nullptr);
@@ -94,7 +94,7 @@ TEST_F(Surface, ColourTablesHoldTheStaticColoursAndTheColoursOfP0) {
 TEST_F(Surface, AfterTheFlushTheIdentityPaletteIsTheSystemPalette) {
   FlushSystemPalette();
   for (int i = 10; i <= 245; ++i) EXPECT_EQ(platform::gdi::SystemPaletteColour(i), 0u) << i;
-  CreateOffscreenSurface(320, 200);
+  CreateOffscreenSurface(320, 200, pumpkinImages[0]);
   HDC screen = GetDC(0);
   SelectPalette(screen, identityPalette.palette, FALSE);
   EXPECT_GT(RealizePalette(screen), 0);
@@ -109,7 +109,7 @@ TEST_F(Surface, AfterTheFlushTheIdentityPaletteIsTheSystemPalette) {
 }
 
 TEST_F(Surface, ReleaseGivesEverythingBackAndDoesNothingTheSecondTime) {
-  CreateOffscreenSurface(64, 64);
+  CreateOffscreenSurface(64, 64, pumpkinImages[0]);
   HDC dc = offscreenSurface.dc;
   HPALETTE palette = identityPalette.palette;
   ASSERT_NE(platform::gdi::LookupDC(dc), nullptr);
@@ -131,7 +131,7 @@ TEST_F(Surface, ASurfaceThatCannotBeMadeLeavesNoBits) {
   // Too wide to allocate and no width at all: no bitmap, so nothing to draw on.
   const std::int16_t widths[] = {20000, 0, -5};
   for (std::int16_t width : widths) {
-    CreateOffscreenSurface(width, 100);
+    CreateOffscreenSurface(width, 100, pumpkinImages[0]);
     EXPECT_EQ(offscreenSurface.bits, nullptr) << width;
     ReleaseOffscreenSurface();
   }
@@ -146,7 +146,7 @@ TEST_F(Surface, AMissingOrShortP0TableIsNeverReadPastItsEnd) {
   auto* header = reinterpret_cast<BITMAPINFOHEADER*>(block.data());
   header->biClrUsed = 16;
   pumpkinImages[0] = SpriteImage{header, 100, 100};
-  CreateOffscreenSurface(32, 32);
+  CreateOffscreenSurface(32, 32, pumpkinImages[0]);
   for (int i = 16; i <= 245; ++i) {
     const PALETTEENTRY& entry = identityPalette.logPalette.palPalEntry[i];
     EXPECT_EQ(entry.peRed | entry.peGreen | entry.peBlue, 0) << i;
@@ -154,7 +154,7 @@ TEST_F(Surface, AMissingOrShortP0TableIsNeverReadPastItsEnd) {
   }
   ReleaseOffscreenSurface();
   pumpkinImages[0] = SpriteImage{nullptr, 0, 0};
-  CreateOffscreenSurface(32, 32);
+  CreateOffscreenSurface(32, 32, pumpkinImages[0]);
   EXPECT_NE(offscreenSurface.bits, nullptr);
   for (int i = 10; i <= 245; ++i) EXPECT_EQ(offscreenSurface.info.colours[i].rgbRed, 0) << i;
   ReleaseOffscreenSurface();

@@ -88,7 +88,7 @@ class Compose : public ::testing::Test {
     scene_test::SetFrame(width, height);
     saverSettings = settings;
     FlushSystemPalette();
-    CreateOffscreenSurface(width, height);
+    CreateOffscreenSurface(width, height, pumpkinImages[0]);
     ASSERT_NE(offscreenSurface.bits, nullptr);
     PopulateScene();
     HDC screen = GetDC(0);
@@ -223,7 +223,7 @@ TEST_F(Compose, WithoutASurfaceFiguresMoveButNothingIsDrawn) {
   platform::wing::SetRecommendationForTesting(Recommendation::TopDown);
   scene_test::SetFrame(1024, 768);
   saverSettings = scene_test::Settings(5, 5, 1, 3);
-  CreateOffscreenSurface(20000, 768);  // too large: no bits
+  CreateOffscreenSurface(20000, 768, pumpkinImages[0]);  // too large: no bits
   ASSERT_EQ(offscreenSurface.bits, nullptr);
   PopulateScene();
   std::int16_t x = lanterns[0].x;

@@ -28,7 +28,7 @@ TEST(FramePicture, DefaultSceneWithALargeMoonAt1024x768) {
   scene_test::SetFrame(1024, 768);
   saverSettings = scene_test::Settings(20, 20, 1, 3);
   FlushSystemPalette();
-  CreateOffscreenSurface(1024, 768);
+  CreateOffscreenSurface(1024, 768, pumpkinImages[0]);
   ASSERT_NE(offscreenSurface.bits, nullptr);
   PopulateScene();
   // Long enough for the hoppers to be in view and the witch to reach the moon.

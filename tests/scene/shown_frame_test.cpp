@@ -49,7 +49,7 @@ TEST(ShownFrame, TheWindowShowsTheWholeSurfaceAfterEveryTick) {
     saverSettings = scene_test::Settings(scene.lanterns, scene.pumpkins, scene.witches, scene.moon);
     saverSettings.witchFrequency = 10;
     FlushSystemPalette();
-    CreateOffscreenSurface(scene.width, scene.height);
+    CreateOffscreenSurface(scene.width, scene.height, pumpkinImages[0]);
     ASSERT_NE(offscreenSurface.bits, nullptr) << scene.name;
     PopulateScene();
 
