@@ -2,6 +2,8 @@
 // and on the screen, memory contexts with their selected bitmap, and object
 // selection.  As in the old GDI, a bitmap is selected into one memory
 // context at a time and SelectObject hands back what it replaced.
+#include "platform/gdi/device_context.h"
+
 #include <cassert>
 #include <vector>
 

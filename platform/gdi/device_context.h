@@ -1,5 +1,6 @@
-// Inside GDI: the record behind every HDC and the table of drawing objects.
-// Drawing (gdi/*.cpp) and text (gdi/text*.cpp) both work through these.
+// Inside GDI: the record behind every HDC.  Drawing (gdi/*.cpp) and text
+// (gdi/text*.cpp) both work through it; the drawing objects it selects are
+// in gdi_objects.h, below it.
 #pragma once
 
 #include <cstdint>
@@ -54,14 +55,7 @@ bool IndexedTargetOf(const DeviceContext& dc, IndexedTarget& target);
 HDC CreateScreenDC();
 // Frees a context made by CreateTargetDC or CreateScreenDC.
 void ReleaseTargetDC(HDC dc);
-
-// Drawing objects share one handle table.
-enum class ObjectKind { None, Brush, Pen, Font, Palette, Bitmap };
-using DestroyPayload = void (*)(void* payload);
-
-HGDIOBJ RegisterObject(ObjectKind kind, void* payload, DestroyPayload destroy);
-ObjectKind KindOf(HGDIOBJ object);
-// Null unless `object` is a live object of `kind`.
-void* PayloadOf(HGDIOBJ object, ObjectKind kind);
+// True when some live device context (or one of its saved states) holds it.
+bool IsSelectedAnywhere(HGDIOBJ object);
 
 }  // namespace platform::gdi

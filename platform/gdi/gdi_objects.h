@@ -8,12 +8,25 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gdi/device_context.h"
 #include "platform/gdi/drawn_area.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/shown_frame.h"
 #include "platform/huge_page_allocator.h"
 
 namespace platform::gdi {
+
+// Drawing objects share one handle table.
+enum class ObjectKind { None, Brush, Pen, Font, Palette, Bitmap };
+using DestroyPayload = void (*)(void* payload);
+
+HGDIOBJ RegisterObject(ObjectKind kind, void* payload, DestroyPayload destroy);
+ObjectKind KindOf(HGDIOBJ object);
+// Null unless `object` is a live object of `kind`.
+void* PayloadOf(HGDIOBJ object, ObjectKind kind);
+// Frees a live object that is not a stock object; its handle names nothing
+// afterwards.  Whether a device context still holds it is for DeleteObject
+// to ask first.
+void FreeObject(HGDIOBJ object);
 
 struct Brush {
   COLORREF colour = RGB(255, 255, 255);
@@ -57,8 +70,6 @@ void DestroyAs(void* payload) {
 
 // Stock objects are made on first use and never deleted.
 bool IsStockObject(HGDIOBJ object);
-// True when some live device context (or one of its saved states) holds it.
-bool IsSelectedAnywhere(HGDIOBJ object);
 
 // The default objects of a fresh device context.
 HBRUSH DefaultBrush();

@@ -1,7 +1,6 @@
 // The table of drawing objects behind HBRUSH, HPEN, HFONT, HPALETTE and
 // HBITMAP.  Handles are reused as late as possible so that a stale handle is
-// unlikely to name a new object; stock objects and objects still selected
-// into a device context are never deleted, as the old GDI refused to.
+// unlikely to name a new object; stock objects are never freed.
 #include <cassert>
 #include <vector>
 
@@ -131,6 +130,16 @@ void* PayloadOf(HGDIOBJ object, ObjectKind kind) {
   return entry == nullptr || entry->kind != kind ? nullptr : entry->payload;
 }
 
+void FreeObject(HGDIOBJ object) {
+  ObjectEntry* entry = EntryOf(object);
+  if (entry == nullptr || entry->stock) return;
+  // The entry is cleared before the payload goes, so that nothing the
+  // destroy routine does can reach the object through its handle.
+  const ObjectEntry doomed = *entry;
+  *entry = ObjectEntry{};
+  if (doomed.destroy != nullptr) doomed.destroy(doomed.payload);
+}
+
 bool IsStockObject(HGDIOBJ object) {
   const ObjectEntry* entry = EntryOf(object);
   return entry != nullptr && entry->stock;
@@ -168,16 +177,3 @@ HPEN CreatePen(std::int16_t style, std::int16_t width, COLORREF colour) {
                                        platform::gdi::DestroyAs<platform::gdi::Pen>);
 }
 
-// Deleting a stock object is harmless and does nothing; deleting one that a
-// device context still holds is refused, so the context never draws with
-// freed memory.
-BOOL DeleteObject(HGDIOBJ object) {
-  platform::gdi::ObjectEntry* entry = platform::gdi::EntryOf(object);
-  if (entry == nullptr) return FALSE;
-  if (entry->stock) return TRUE;
-  if (platform::gdi::IsSelectedAnywhere(object)) return FALSE;
-  platform::gdi::ObjectEntry doomed = *entry;
-  *entry = platform::gdi::ObjectEntry{};
-  if (doomed.destroy != nullptr) doomed.destroy(doomed.payload);
-  return TRUE;
-}

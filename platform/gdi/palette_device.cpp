@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/palette_device.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/wing/wing.h"

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/palette_device.h"
 #include "platform/user/user.h"
 #include "platform/wing/wing_testing.h"

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/kernel/file_table.h"
 #include "platform/kernel/kernel.h"
 #include "settings/configuration_dialog.h"

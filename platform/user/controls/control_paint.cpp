@@ -6,6 +6,7 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/windows/window_manager.h"
 

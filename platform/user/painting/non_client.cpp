@@ -9,6 +9,7 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/pixel_target.h"
 #include "platform/user/windows/window_manager.h"
 
