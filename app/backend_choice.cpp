@@ -21,12 +21,6 @@ bool HasEnvironment(const char* name) {
 
 }  // namespace
 
-int BackendOptionValueCount(std::string_view word) {
-  if (word == "--headless") return 0;
-  if (word == "--scale") return 1;
-  return -1;
-}
-
 std::string ParseBackendOptions(const std::vector<std::string>& arguments, BackendOptions& options) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];

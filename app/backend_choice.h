@@ -14,9 +14,9 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "app/backend_option_words.h"
 #include "app/options.h"
 #include "platform/backend/backend.h"
 
@@ -30,11 +30,6 @@ struct BackendOptions {
 };
 
 inline constexpr int kExitNoBackend = 2;
-
-// How many values follow `word` on the command line when it is one of the
-// backend's options ("--scale" takes 1, "--headless" none), or -1 when it is
-// not one of them.
-int BackendOptionValueCount(std::string_view word);
 
 // Reads the backend's options out of `arguments` (the option words with
 // their values, in command-line order).  Returns "" or a one-line error,

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/backend_choice.h"
+#include "app/backend_option_words.h"
 #include "app/number_text.h"
 #include "app/recording_options.h"
 #include "platform/kernel/module_resources.h"
