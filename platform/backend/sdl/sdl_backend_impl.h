@@ -1,5 +1,5 @@
 // The SDL backend's one object, shared by the files that implement it:
-// sdl_backend.cpp (start, screen, clock, cursor, clipboard),
+// sdl_backend_impl.cpp (start, screen, clock, cursor, clipboard),
 // sdl_windows.cpp, sdl_present.cpp, sdl_events.cpp and sdl_target.cpp (the
 // window a saver daemon gives).
 #pragma once
