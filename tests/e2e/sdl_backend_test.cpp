@@ -580,14 +580,26 @@ TEST_P(PartialPresentsOnDisplay, EachStepShowsTheWholeFrame) {
       ASSERT_TRUE(WaitUntil([&] { return demo->Output().find(done) != std::string::npos; }, kTimeoutMs));
     }
     const std::vector<std::uint32_t> expected = PartialDemoFrame(width, height, step);
-    Image shot;
-    ASSERT_TRUE(TakeScreenshot(*display_, home_ + "/partial-" + std::to_string(scale) + "-" + std::to_string(step) + ".png", &shot));
-    int wrong = 0;
-    for (int y = 0; y < height * scale; ++y) {
-      for (int x = 0; x < width * scale; ++x) {
-        wrong += shot.At(x, y) != expected[static_cast<std::size_t>(y / scale) * width + x / scale] ? 1 : 0;
-      }
-    }
+    // The frame goes to the server without a round trip, so the screen may
+    // be a moment behind the demo's line: it is looked at until it matches.
+    int wrong = -1;
+    WaitUntil(
+        [&] {
+          Image shot;
+          if (!TakeScreenshot(*display_, home_ + "/partial-" + std::to_string(scale) + "-" + std::to_string(step) + ".png",
+                              &shot) ||
+              shot.width < width * scale || shot.height < height * scale) {
+            return false;
+          }
+          wrong = 0;
+          for (int y = 0; y < height * scale; ++y) {
+            for (int x = 0; x < width * scale; ++x) {
+              wrong += shot.At(x, y) != expected[static_cast<std::size_t>(y / scale) * width + x / scale] ? 1 : 0;
+            }
+          }
+          return wrong == 0;
+        },
+        kTimeoutMs, 100);
     EXPECT_EQ(wrong, 0) << "step " << step << " at scale " << scale;
   }
   ASSERT_TRUE(SendKeys(*display_, window, {"space"}));

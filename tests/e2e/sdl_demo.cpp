@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -80,18 +83,41 @@ platform::ScreenRect FigureBox(int width, int height, int figure, int step) {
   return platform::ScreenRect{x, y, kFigureSize, kFigureSize};
 }
 
-int RunPartialDemo(platform::Backend& backend, platform::NativeWindowId window, int width, int height) {
+// Steps asked for with SIGUSR1 and not yet taken: a daemon's window gets no keys.
+volatile std::sig_atomic_t stepsAsked = 0;
+void AskForStep(int) { stepsAsked = stepsAsked + 1; }
+
+// The next step asked for, by the N key or by SIGUSR1; false with `exitCode`
+// when the demo is to end.
+bool NextStep(platform::Backend& backend, bool bySignal, int& exitCode) {
+  for (;;) {
+    if (bySignal && stepsAsked > 0) {
+      stepsAsked = stepsAsked - 1;
+      return true;
+    }
+    InputEvent event;
+    if (!backend.WaitEvent(event, bySignal ? backend.NowMs() + 10 : UINT64_MAX)) continue;
+    if (event.kind == InputEvent::Kind::Terminate) {
+      exitCode = event.exitCode;
+      return false;
+    }
+    if (bySignal || event.kind != InputEvent::Kind::KeyDown) continue;
+    exitCode = 0;
+    return event.vk == 'N';
+  }
+}
+
+int RunPartialDemo(platform::Backend& backend, platform::NativeWindowId window, int width, int height,
+                   bool bySignal) {
+  if (bySignal) std::signal(SIGUSR1, AskForStep);
   int step = 0;
   std::vector<std::uint32_t> frame = PartialDemoFrame(width, height, step);
   backend.Present(window, frame.data(), width, height, width);
   std::printf("ready screen=%dx%d\n", backend.ScreenWidth(), backend.ScreenHeight());
   std::fflush(stdout);
   for (;;) {
-    InputEvent event;
-    if (!backend.WaitEvent(event, UINT64_MAX)) continue;
-    if (event.kind == InputEvent::Kind::Terminate) return event.exitCode;
-    if (event.kind != InputEvent::Kind::KeyDown) continue;
-    if (event.vk != 'N') return 0;
+    int exitCode = 0;
+    if (!NextStep(backend, bySignal, exitCode)) return exitCode;
     std::vector<platform::ScreenRect> changed;
     for (int figure = 0; figure < kDemoFigures; ++figure) {
       changed.push_back(FigureBox(width, height, figure, step));
@@ -208,6 +234,13 @@ int RunSdlDemo(const std::string& mode) {
   const bool windowed = mode == "window";
   platform::SdlBackendOptions options;
   options.scale = mode == "scaled" || mode == "partial-scaled" ? 2 : 1;
+  if (mode == "partial-root") options.target = platform::SdlTarget::RootWindow;
+  if (mode == "partial-window") {
+    const char* id = std::getenv("GOURDLIGHT_SDL_DEMO_WINDOW");
+    options.target = platform::SdlTarget::ForeignWindow;
+    options.windowId = id != nullptr ? std::strtoul(id, nullptr, 0) : 0;
+  }
+  options.showFps = mode == "partial-fps";
   std::string error;
   std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(options, &error);
   if (!backend) {
@@ -223,9 +256,9 @@ int RunSdlDemo(const std::string& mode) {
   if (window == 0) return 91;
   const int width = desc.bounds.width;
   const int height = desc.bounds.height;
-  if (mode == "partial" || mode == "partial-scaled") {
+  if (mode.starts_with("partial")) {
     backend->ShowCursor(false);
-    return RunPartialDemo(*backend, window, width, height);
+    return RunPartialDemo(*backend, window, width, height, mode != "partial" && mode != "partial-scaled");
   }
   const std::vector<std::uint32_t> frame =
       windowed ? Quarters(width, height) : mode == "scaled" ? Checks(width, height) : Bands(width, height);

@@ -19,6 +19,11 @@
 //               checkerboard over which kDemoFigures squares move; the N
 //               key moves them one step and presents only their old and
 //               new boxes, then prints "step=K"; any other key ends it
+//   partial-root, partial-window, partial-fps
+//               the same steps, each asked for with SIGUSR1, drawn into the
+//               root window, into the window GOURDLIGHT_SDL_DEMO_WINDOW
+//               names (a daemon's window: no keys come), or full screen
+//               with the frame rate shown
 //   dialog      the configuration dialog's template through the whole
 //               platform (DialogBox) with a procedure that prints the
 //               rectangles of a few controls in its client area (what the

@@ -8,18 +8,24 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_fps_meter.h"
 #include "platform/backend/sdl/sdl_grab.h"
 #include "platform/backend/sdl/sdl_monitors.h"
+#include "platform/backend/sdl/x11_shm_image.h"
 
 namespace platform::sdl {
 
 struct SdlWindow {
   NativeWindowId id = 0;
   SDL_Window* window = nullptr;
+  // The saver's window on X11: its shared image, which holds the last
+  // frame; neither a renderer nor SDL's window surface is then made.
+  std::unique_ptr<X11ShmImage> shm;
+  std::vector<ScreenRect> sent;  // the boxes of one present into it, reused
   SDL_Renderer* renderer = nullptr;
   // With no renderer the window's own surface holds the last frame;
   // otherwise the texture does.  Either is kept for exposes.
@@ -118,6 +124,10 @@ class SdlBackend final : public Backend {
   void PresentToSurface(SdlWindow& window, const Frame& frame, const ScreenRect* boxes, int count, bool whole);
   void CopyScaled(const Frame& frame, const SDL_Rect& box, SDL_Surface* surface);
   void PresentToTexture(SdlWindow& window, const Frame& frame, const ScreenRect* boxes, int count, bool whole);
+  void PresentToShm(SdlWindow& window, const Frame& frame, const ScreenRect* boxes, int count, bool whole);
+  // The shared image for the saver's window `window`, when the display
+  // gives one and no renderer was asked for; shown black at once.
+  std::unique_ptr<X11ShmImage> OpenShmImage(SDL_Window* window);
   void ShowFrame(SdlWindow& window);
   void Translate(const SDL_Event& event);
   void TranslateKey(const SDL_KeyboardEvent& key, bool down);

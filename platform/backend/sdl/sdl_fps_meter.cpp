@@ -3,6 +3,7 @@
 // window so that it stays legible in a small preview and on a large screen.
 #include "platform/backend/sdl/sdl_fps_meter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform::sdl {
@@ -53,16 +54,13 @@ std::string FpsMeter::Text() const {
   return text;
 }
 
-void FpsMeter::Draw(SDL_Renderer* renderer, int outputHeight) const {
-  if (!measured_) return;
+SDL_Rect FpsMeter::Paint(int outputHeight, Fill fill, void* context) const {
   const std::string text = Text();
   const int cell = outputHeight >= 600 ? 3 : (outputHeight >= 200 ? 2 : 1);
   const int advance = 4 * cell;
   const int margin = cell;
   const SDL_Rect strip{0, outputHeight - 7 * cell, static_cast<int>(text.size()) * advance + margin, 7 * cell};
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderFillRect(renderer, &strip);
-  SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+  fill(context, strip, false);
   int x = margin;
   const int top = strip.y + cell;
   for (char ch : text) {
@@ -70,15 +68,48 @@ void FpsMeter::Draw(SDL_Renderer* renderer, int outputHeight) const {
       for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 3; ++column) {
           if ((glyph->rows[row] & (4 >> column)) == 0) continue;
-          const SDL_Rect dot{x + column * cell, top + row * cell, cell, cell};
-          SDL_RenderFillRect(renderer, &dot);
+          fill(context, SDL_Rect{x + column * cell, top + row * cell, cell, cell}, true);
         }
       }
     }
     x += advance;
   }
+  return strip;
+}
+
+void FpsMeter::Draw(SDL_Renderer* renderer, int outputHeight) const {
+  if (!measured_) return;
+  Paint(
+      outputHeight,
+      [](void* context, const SDL_Rect& box, bool white) {
+        auto* target = static_cast<SDL_Renderer*>(context);
+        const Uint8 level = white ? 255 : 0;
+        SDL_SetRenderDrawColor(target, level, level, level, 255);
+        SDL_RenderFillRect(target, &box);
+      },
+      renderer);
   // Put the clear colour back as the rest of the backend expects it.
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+}
+
+ScreenRect FpsMeter::DrawInto(std::uint32_t* pixels, int pitch, int width, int height) const {
+  if (!measured_ || pixels == nullptr) return ScreenRect{};
+  struct Target {
+    std::uint32_t* pixels;
+    int pitch, width, height;
+  } target{pixels, pitch, width, height};
+  const SDL_Rect strip = Paint(
+      height,
+      [](void* context, const SDL_Rect& box, bool white) {
+        const auto& to = *static_cast<const Target*>(context);
+        const ScreenRect inside = ClippedToFrame(ScreenRect{box.x, box.y, box.w, box.h}, to.width, to.height);
+        for (int y = inside.y; y < inside.y + inside.height; ++y) {
+          std::uint32_t* row = to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch + inside.x;
+          std::fill_n(row, inside.width, white ? 0xFFFFFFu : 0u);
+        }
+      },
+      &target);
+  return ClippedToFrame(ScreenRect{strip.x, strip.y, strip.w, strip.h}, width, height);
 }
 
 }  // namespace platform::sdl

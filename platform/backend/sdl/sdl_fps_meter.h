@@ -1,12 +1,15 @@
 // The frames-per-second figure that --fps shows in the bottom-left corner of
 // the saver's window.  It is drawn on the screen over the frame, after the
-// frame was copied there, so the platform's pixels never contain it.
+// frame was copied there (into the window's shared image, or by a
+// renderer), so the platform's pixels never contain it.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+
+#include "platform/backend/backend.h"
 
 namespace platform::sdl {
 
@@ -17,9 +20,17 @@ class FpsMeter {
   // "FPS: 20.0", the rate over the last whole second, in small block
   // letters on a black strip; nothing until a second has passed.
   void Draw(SDL_Renderer* renderer, int outputHeight) const;
+  // The same into 0x00RRGGBB pixels of a window `width` x `height`;
+  // returns the part of the window it drew on (nothing before a second).
+  ScreenRect DrawInto(std::uint32_t* pixels, int pitch, int width, int height) const;
   std::string Text() const;
 
  private:
+  // Calls `fill` with the strip (white false) and then each dot of the
+  // figure (white true), for a window `outputHeight` high.
+  using Fill = void (*)(void* context, const SDL_Rect& box, bool white);
+  SDL_Rect Paint(int outputHeight, Fill fill, void* context) const;
+
   std::uint64_t periodStartMs_ = 0;
   int framesInPeriod_ = 0;
   bool started_ = false;

@@ -1,11 +1,13 @@
-// Presenting a frame.  Where SDL gives a window its own surface (on X11 a
-// shared-memory image of the window), the changed boxes of the platform's
-// 0x00RRGGBB frame are copied straight into it, scaled by whole numbers
-// with nearest-neighbour pixels, and only those boxes are sent to the
-// window system.  Elsewhere (Wayland, a renderer named in
-// SDL_RENDER_DRIVER, the frame rate shown in a corner, a saver daemon's
-// window) the boxes go into a streaming texture, which is drawn whole.  Either way the window keeps the last frame, so an exposed window
-// is shown again without asking the platform.
+// Presenting a frame.  The saver's window on X11 has a shared image of its
+// own (x11_shm_present.cpp).  Where SDL gives a window its own surface (on
+// X11 a shared-memory image of the window), the changed boxes of the
+// platform's 0x00RRGGBB frame are copied straight into it, scaled by whole
+// numbers with nearest-neighbour pixels, and only those boxes are sent to
+// the window system.  Elsewhere (Wayland, a renderer named in
+// SDL_RENDER_DRIVER, the frame rate shown in a corner off X11, a saver
+// daemon's window without shared memory) the boxes go into a streaming
+// texture, which is drawn whole.  Every way the window keeps the last
+// frame, so an exposed window is shown again without asking the platform.
 #include <algorithm>
 #include <cstring>
 
@@ -43,7 +45,9 @@ void SdlBackend::PresentBoxes(NativeWindowId id, const std::uint32_t* pixels, in
   if (window == nullptr || window->lost || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return;
   const Frame frame{pixels, width, height, pitch};
   if (showFps_ && window->fullscreen) fps_.CountFrame(NowMs());
-  if (window->renderer != nullptr) {
+  if (window->shm) {
+    PresentToShm(*window, frame, boxes, count, whole);
+  } else if (window->renderer != nullptr) {
     PresentToTexture(*window, frame, boxes, count, whole);
   } else {
     PresentToSurface(*window, frame, boxes, count, whole);
@@ -172,6 +176,11 @@ void SdlBackend::PresentToTexture(SdlWindow& window, const Frame& frame, const S
 
 void SdlBackend::ShowFrame(SdlWindow& window) {
   if (window.lost || !IsShowing(window.window)) return;
+  if (window.shm) {
+    const ScreenRect all{0, 0, window.shm->Width(), window.shm->Height()};
+    window.shm->Send(&all, 1);
+    return;
+  }
   if (window.renderer == nullptr) {
     // The surface still holds the last frame, unless SDL made it again.
     if (CurrentSurface(window) != nullptr) SDL_UpdateWindowSurface(window.window);

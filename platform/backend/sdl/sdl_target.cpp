@@ -4,8 +4,10 @@
 // SDL_CreateWindowFrom, which neither moves, resizes nor reparents it and
 // selects no input on it; we then ask the X server, on SDL's own connection,
 // for the window's structure events only, so that SDL follows its size and
-// we see it being destroyed.  Such a window is drawn with SDL's software
-// renderer: an OpenGL context would need a visual the window may not have.
+// we see it being destroyed.  Such a window is drawn into a shared image of
+// ours (x11_shm_present.cpp), or where the display gives none with SDL's
+// software renderer: an OpenGL context would need a visual the window may
+// not have.
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -110,22 +112,27 @@ bool OpenDaemonTarget(const SdlBackendOptions& options, SDL_Rect display0, Daemo
 // one such window; a second full-screen window has nowhere to go.
 NativeWindowId SdlBackend::ShowInDaemonTarget() {
   if (target_.inUse || target_.window == nullptr) return 0;
-  const bool foreign = target_.kind != SdlTarget::OwnWindow;
-  SDL_Renderer* renderer = SDL_CreateRenderer(target_.window, -1, foreign ? SDL_RENDERER_SOFTWARE : 0);
-  if (renderer == nullptr && !foreign) renderer = SDL_CreateRenderer(target_.window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer == nullptr) return 0;
   SdlWindow record;
   record.id = SDL_GetWindowID(target_.window);
   record.window = target_.window;
-  record.renderer = renderer;
   record.fullscreen = true;
   record.target = true;
-  windows_.push_back(record);
+  // Shown black at once either way.
+  record.shm = OpenShmImage(target_.window);
+  if (!record.shm) {
+    const bool foreign = target_.kind != SdlTarget::OwnWindow;
+    SDL_Renderer* renderer = SDL_CreateRenderer(target_.window, -1, foreign ? SDL_RENDERER_SOFTWARE : 0);
+    if (renderer == nullptr && !foreign) renderer = SDL_CreateRenderer(target_.window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) return 0;
+    record.renderer = renderer;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+  }
+  const NativeWindowId id = record.id;
+  windows_.push_back(std::move(record));
   target_.inUse = true;
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
-  return record.id;
+  return id;
 }
 
 // The platform's screen is the window: it takes the new size and the

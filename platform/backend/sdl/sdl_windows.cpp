@@ -3,7 +3,8 @@
 // is borderless at its place, transient for its owner's window so that the
 // desktop keeps it above that; every other is an ordinary decorated window
 // whose content area is the platform's window rectangle, scaled to the desktop.
-// A window is drawn through its own surface where SDL gives one (on X11 a
+// The saver's window on X11 has a shared image of our own; any other window
+// is drawn through its own surface where SDL gives one (on X11 a
 // shared-memory image of the window, with no renderer and no OpenGL context
 // at all, which start-up, memory and every frame would pay for); only
 // where there is none, or a renderer is asked for, does it get a renderer.
@@ -81,10 +82,12 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   }
   if (window == nullptr) return 0;
 
-  // The frame rate in a corner is drawn by a renderer.
+  // The saver's window on X11 is drawn into a shared image of its own,
+  // with the frame rate too; elsewhere that figure is drawn by a renderer.
+  std::unique_ptr<X11ShmImage> shm = desc.fullscreenTopmost ? OpenShmImage(window) : nullptr;
   const bool rendererWanted = (showFps_ && desc.fullscreenTopmost) || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   SDL_Renderer* renderer = nullptr;
-  if (rendererWanted || SDL_GetWindowSurface(window) == nullptr) {
+  if (!shm && (rendererWanted || SDL_GetWindowSurface(window) == nullptr)) {
     // Waiting for the vertical blank costs up to a refresh per present, so
     // only the animated full-screen window does it.
     renderer = CreateRendererFor(window, desc.fullscreenTopmost && vsync_);
@@ -96,14 +99,18 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   SdlWindow record;
   record.id = SDL_GetWindowID(window);
   record.window = window;
+  record.shm = std::move(shm);
   record.renderer = renderer;
   record.fullscreen = desc.fullscreenTopmost;
   record.left = display_.x;
   record.top = display_.y;
-  windows_.push_back(record);
+  const bool shownBlack = record.shm != nullptr;
+  windows_.push_back(std::move(record));
   // Black until the platform's first frame, rather than whatever the
   // desktop had there.
-  if (renderer != nullptr) {
+  if (shownBlack) {
+    // The shared image was sent black when it was made.
+  } else if (renderer != nullptr) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
