@@ -8,7 +8,10 @@
 // ran short, and sizes that overflow or pass 64 MiB give null.  The block
 // is also bounded by what the file really holds: a file whose rows are
 // mostly missing gives null, so that the built-in image is used instead of
-// a block of zeros its header asked for.
+// a block of zeros its header asked for.  What it holds is neither the
+// header's word nor the size the file reports: a sparse file's holes do not
+// count, and the pixels are read into a block that grows only as they
+// arrive, so a file that gives less than it claimed costs only what it gave.
 #include "render/sprite_image.h"
 
 #include <algorithm>
@@ -64,26 +67,40 @@ bool ReadExactly(HFILE file, void* buffer, UINT count) {
   return got != UINT(HFILE_ERROR) && got >= count;
 }
 
-// The bytes from the current position to the end of the file.
-std::uint64_t BytesLeft(HFILE file) {
-  const LONG here = _llseek(file, 0, SEEK_CURRENT);
-  if (here < 0) return 0;
-  const LONG end = _llseek(file, 0, SEEK_END_);
-  _llseek(file, here, SEEK_BEGIN);
-  return end > here ? std::uint64_t(end - here) : 0;
-}
-
-// Sizes the pixel area for what the file holds (read from where the pixels
-// start): every described row still has room, but room that biSizeImage
-// asks for beyond them only as far as the file has bytes for it.  False
-// when the rows are mostly missing.
-bool FitPixelAreaToFile(HFILE file, BITMAPINFOHEADER& header) {
+// Sizes the pixel area for what the file stores from where the pixels start
+// (a sparse file's holes hold nothing): every described row still has room,
+// but room that biSizeImage asks for beyond them only as far as the file
+// has bytes for it.  False when the rows are mostly missing.
+bool FitPixelArea(std::uint64_t held, BITMAPINFOHEADER& header) {
   const std::uint64_t described = DescribedImageSize(header);
-  const std::uint64_t held = BytesLeft(file);
   const std::uint64_t shortfall = described > held ? described - held : 0;
   if (shortfall > std::max(held, kLargestShortfall)) return false;
   header.biSizeImage = DWORD(std::max(described, std::min<std::uint64_t>(header.biSizeImage, held)));
   return true;
+}
+
+constexpr std::uint64_t kReadFailed = ~0ull;
+constexpr std::uint64_t kFirstReadStep = 64 * 1024;
+
+// Reads up to `wanted` pixel bytes into the unlocked block `handle` after
+// its first `offset` bytes, growing the block only as bytes arrive (its
+// room at most doubles past what has been read), so that the memory taken
+// follows what the file really gives, whatever it claimed.  Gives the bytes
+// read, or kReadFailed when the block could not grow.
+std::uint64_t ReadPixelsGrowing(HFILE file, HGLOBAL handle, std::uint64_t offset, std::uint64_t wanted) {
+  std::uint64_t read = 0;
+  while (read < wanted) {
+    const std::uint64_t room = std::min(wanted, std::max(kFirstReadStep, 2 * read));
+    if (GlobalReAlloc(handle, DWORD(offset + room), GMEM_ZEROINIT) == 0) return kReadFailed;
+    BYTE* block = static_cast<BYTE*>(GlobalLock(handle));
+    if (block == nullptr) return kReadFailed;
+    const std::uint64_t asked = room - read;
+    const LONG got = _hread(file, block + offset + read, LONG(asked));
+    GlobalUnlock(handle);
+    if (got > 0) read += std::uint64_t(got);
+    if (got <= 0 || std::uint64_t(got) < asked) break;  // the end of the file
+  }
+  return read;
 }
 
 void FreeLockedBlock(BITMAPINFOHEADER* dib) {
@@ -195,29 +212,35 @@ BITMAPINFOHEADER* ReadDibInfo(HFILE file) {
 BITMAPINFOHEADER* ReadDib(HFILE file) {
   BITMAPINFOHEADER* info = ReadDibInfo(file);
   if (info == nullptr) return nullptr;
-  if (!FitPixelAreaToFile(file, *info)) {
+  const LONG stored = platform::StoredBytesLeft(file);
+  if (!FitPixelArea(stored > 0 ? std::uint64_t(stored) : 0, *info)) {
     FreeLockedBlock(info);
     return nullptr;
   }
   const std::uint64_t pixelOffset = std::uint64_t(info->biSize) + 4ull * info->biClrUsed;
-  const DWORD imageSize = info->biSizeImage;
-  const DWORD fullSize = DWORD(pixelOffset + imageSize);  // at most 64 MiB, checked while reading the header
-
-  const HGLOBAL handle = GlobalHandle(info);
+  HGLOBAL handle = GlobalHandle(info);
   GlobalUnlock(handle);
-  // The block may move; its new part starts zeroed.
-  if (GlobalReAlloc(handle, fullSize, GMEM_ZEROINIT) == 0) {
-    GlobalFree(handle);
-    return nullptr;
-  }
-  BYTE* block = static_cast<BYTE*>(GlobalLock(handle));
+  const std::uint64_t read = ReadPixelsGrowing(file, handle, pixelOffset, info->biSizeImage);
+  BYTE* block = read == kReadFailed ? nullptr : static_cast<BYTE*>(GlobalLock(handle));
   if (block == nullptr) {
     GlobalFree(handle);
     return nullptr;
   }
-  // However many bytes arrive, the rest of the pixel area stays zero.
-  _hread(file, block + pixelOffset, LONG(imageSize));
-  return reinterpret_cast<BITMAPINFOHEADER*>(block);
+  // The file may have held less than it said: the rows are judged again by
+  // what really arrived, and the block then takes its final size.
+  BITMAPINFOHEADER& header = *reinterpret_cast<BITMAPINFOHEADER*>(block);
+  if (!FitPixelArea(read, header)) {
+    FreeLockedBlock(&header);
+    return nullptr;
+  }
+  GlobalUnlock(handle);
+  // At most 64 MiB, checked while reading the header; the new part starts zeroed.
+  const DWORD fullSize = DWORD(pixelOffset + header.biSizeImage);
+  if (GlobalSize(handle) != fullSize && GlobalReAlloc(handle, fullSize, GMEM_ZEROINIT) == 0) {
+    GlobalFree(handle);
+    return nullptr;
+  }
+  return static_cast<BITMAPINFOHEADER*>(GlobalLock(handle));
 }
 
 bool SuitableForBlit(const BITMAPINFOHEADER* dib) {

@@ -2,7 +2,8 @@
 // with its search for a bare name, _lread, _hread, _llseek and _lclose.
 // Failures come back as the old values (HFILE_ERROR, -1), never as
 // exceptions.  Only regular files are opened, so that a directory of a
-// sprite's name is not mistaken for a bitmap.
+// sprite's name is not mistaken for a bitmap.  StoredBytesLeft tells a
+// sparse file's holes, which read as zeros nobody wrote, from its data.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -229,4 +230,39 @@ HFILE _lclose(HFILE file) {
   if (entry->descriptor >= 0) close(entry->descriptor);
   *entry = OpenFileEntry{};
   return 0;
+}
+
+namespace {
+
+// The data between `from` and `end` of a file on disk, hole by hole.  A file
+// system that cannot tell holes gives the whole span, as its reads would.
+LONG DataBetween(int descriptor, off_t from, off_t end) {
+  long long total = 0;
+  for (off_t position = from; position < end;) {
+    const off_t data = lseek(descriptor, position, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole is left
+    if (data < 0) return static_cast<LONG>(std::min<long long>(end - position + total, LONG_MAX));
+    off_t hole = lseek(descriptor, data, SEEK_HOLE);
+    if (hole < 0 || hole > end) hole = end;
+    total += hole - data;
+    position = hole;
+  }
+  return static_cast<LONG>(std::min<long long>(total, LONG_MAX));
+}
+
+}  // namespace
+
+LONG platform::StoredBytesLeft(HFILE file) {
+  OpenFileEntry* entry = Lookup(file);
+  if (entry == nullptr) return -1;
+  if (entry->descriptor < 0) {
+    const std::size_t left = entry->memoryPosition >= entry->memorySize ? 0 : entry->memorySize - entry->memoryPosition;
+    return static_cast<LONG>(std::min<std::size_t>(left, LONG_MAX));
+  }
+  const off_t here = lseek(entry->descriptor, 0, SEEK_CUR);
+  const off_t end = lseek(entry->descriptor, 0, SEEK_END);
+  if (here < 0 || end < 0) return -1;
+  const LONG stored = end > here ? DataBetween(entry->descriptor, here, end) : 0;
+  lseek(entry->descriptor, here, SEEK_SET);
+  return stored;
 }

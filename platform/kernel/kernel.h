@@ -65,6 +65,14 @@ LONG _hread(HFILE file, void* buffer, LONG count);
 LONG _llseek(HFILE file, LONG offset, std::int16_t origin);
 HFILE _lclose(HFILE file);
 
+namespace platform {
+// How many of the bytes from the file's position to its end it really
+// stores: the holes of a sparse file, which read as zeros nobody wrote, do
+// not count.  The position is left as it was.  -1 for a handle that is not
+// open.
+LONG StoredBytesLeft(HFILE file);
+}  // namespace platform
+
 // ---- Resources ---------------------------------------------------------------
 HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
 // A read-only file that stands at the resource's first byte.

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/kernel/file_table.h"
 #include "platform/kernel/kernel.h"
@@ -208,3 +210,75 @@ TEST(KernelFiles, ClosingGivesTheDescriptorBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of `dataAt` spans of real bytes in a file `size` long; the rest is
+// holes, where the file system makes a sparse file of it.
+struct SparseCase {
+  const char* what;
+  std::vector<std::pair<off_t, std::size_t>> dataAt;  // offset, length
+  off_t size;
+  LONG from;       // where the count starts
+  LONG stored;     // the bytes stored from there, as written
+};
+
+const SparseCase kSparse[] = {
+    {"written out", {{0, 100000}}, 100000, 0, 100000},
+    {"written out, from the middle", {{0, 100000}}, 100000, 30000, 70000},
+    {"data, then a 64 MiB hole", {{0, 80000}}, 64 << 20, 0, 80000},
+    {"a hole, then data", {{32 << 20, 10}}, (32 << 20) + 10, 0, 10},
+    {"data at both ends", {{0, 5000}, {(16 << 20) - 5000, 5000}}, 16 << 20, 0, 10000},
+    {"only a hole", {}, 8 << 20, 0, 0},
+};
+
+// Whether the file system made `path` sparse; one that cannot holds every byte.
+bool IsSparse(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && std::uint64_t(info.st_blocks) * 512 < std::uint64_t(info.st_size);
+}
+
+}  // namespace
+
+TEST(KernelFiles, StoredBytesLeftLeavesOutTheHolesOfASparseFile) {
+  for (const SparseCase& c : kSparse) {
+    SCOPED_TRACE(c.what);
+    sprite_test::ScratchDirectory scratch;
+    {
+      std::ofstream out("file", std::ios::binary | std::ios::trunc);
+      for (const auto& [offset, length] : c.dataAt) {
+        out.seekp(offset);
+        out << std::string(length, 'x');
+      }
+    }
+    ASSERT_EQ(truncate("file", c.size), 0);
+    OFSTRUCT found;
+    const HFILE file = OpenFile("file", &found, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    ASSERT_EQ(_llseek(file, c.from, SEEK_BEGIN), c.from);
+    const LONG stored = platform::StoredBytesLeft(file);
+    EXPECT_EQ(_llseek(file, 0, SEEK_CURRENT), c.from) << "the position moved";
+    if (IsSparse("file") || c.stored == c.size - c.from) {
+      // Holes are found block by block, so a block holding data counts whole.
+      EXPECT_GE(stored, c.stored);
+      EXPECT_LE(stored, c.stored + LONG(c.dataAt.size()) * 2 * 65536);
+    } else {
+      EXPECT_EQ(stored, c.size - c.from) << "a file system without holes holds every byte";
+    }
+    _lclose(file);
+  }
+}
+
+TEST(KernelFiles, StoredBytesLeftOfAMemoryFileAndOfNoFile) {
+  static const char kDigits[] = "0123456789";
+  const HFILE file = platform::OpenMemoryFile(reinterpret_cast<const std::byte*>(kDigits), 10);
+  ASSERT_NE(file, HFILE_ERROR);
+  EXPECT_EQ(platform::StoredBytesLeft(file), 10);
+  _llseek(file, 4, SEEK_BEGIN);
+  EXPECT_EQ(platform::StoredBytesLeft(file), 6);
+  _llseek(file, 50, SEEK_BEGIN);
+  EXPECT_EQ(platform::StoredBytesLeft(file), 0);
+  _lclose(file);
+  EXPECT_EQ(platform::StoredBytesLeft(file), -1);
+  EXPECT_EQ(platform::StoredBytesLeft(HFILE_ERROR), -1);
+}

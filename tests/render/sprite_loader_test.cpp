@@ -1,6 +1,8 @@
 // The sprite loader: the built-in images, files of a sprite's name that take
 // their place, the header forms it reads, and the files it refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -250,6 +252,53 @@ TEST(SpriteLoader, AnOversizedHeaderFileGivesTheBuiltInSprite) {
   EXPECT_EQ(BlockSize(image.dib), BlockSize(builtIn.dib));
   Release(image.dib);
   Release(builtIn.dib);
+}
+
+// What a file holds is what it stores, not the size it reports: a sparse
+// file (a header, a little pixel data and a long hole up to the size its
+// rows need) gives no block and the built-in sprite takes its place, as a
+// file cut short would; the same image written out loads.
+TEST(SpriteLoader, ASparseFileIsBoundedByTheBytesItStores) {
+  sprite_test::ScratchDirectory scratch;
+  struct Case {
+    const char* what;
+    std::int32_t side;
+    long pixelBytes;  // written; the rest up to every row is a hole
+    bool loads;
+  };
+  const Case cases[] = {
+      {"8000 x 8000, 80 KB of pixels", 8000, 80000, false},
+      {"2000 x 2000, 80 KB of pixels", 2000, 80000, false},
+      {"2000 x 2000, written out", 2000, 4000000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BitmapSpec spec;
+    spec.width = c.side;
+    spec.height = c.side;
+    spec.pixelBytes = c.pixelBytes;
+    scratch.Write("j0", MakeBitmap(spec));
+    const off_t rows = off_t(sprite_test::RowBytes(c.side, 8)) * c.side;
+    ASSERT_EQ(truncate("j0", 1078 + rows), 0);
+    struct stat info;
+    ASSERT_EQ(stat("j0", &info), 0);
+    if (!c.loads && std::uint64_t(info.st_blocks) * 512 >= std::uint64_t(info.st_size)) {
+      GTEST_SKIP() << "this file system stores no holes";
+    }
+    OFSTRUCT found;
+    const HFILE file = OpenFile("j0", &found, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    BITMAPINFOHEADER* dib = ReadDib(file);
+    _lclose(file);
+    EXPECT_EQ(dib != nullptr, c.loads);
+    if (dib != nullptr) EXPECT_EQ(BlockSize(dib), DWORD(1064 + rows));
+    Release(dib);
+    SpriteImage image = MakeSpriteImage("j0");
+    ASSERT_NE(image.dib, nullptr);
+    EXPECT_EQ(image.width, c.loads ? c.side : 100);
+    EXPECT_EQ(IsBuiltin(image.dib, "j0"), !c.loads);
+    Release(image.dib);
+  }
 }
 
 TEST(SpriteLoader, ShortFilesGiveNullAndAreClosed) {
