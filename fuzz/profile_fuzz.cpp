@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the profile functions as control.ini: reads of
 // every kind and buffer size, the settings load, and one write, after which
 // every line the write was not about must still be in the file, in order and
-// byte for byte, and the written key must read back as written.  A broken
+// byte for byte (a byte-order mark at the start is no line's, and must
+// stay), and the written key must read back as written.  A broken
 // promise aborts, so that the fuzzer reports it like a crash.
 //
 // The whole input is the file.  Its last four bytes also choose what is
@@ -86,7 +87,14 @@ void WriteWholeFile(const std::uint8_t* data, std::size_t size) {
 
 // ---- The harness's own view of the text: lines, blanks, names ----
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool HasByteOrderMark(std::string_view bytes) { return bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark; }
+
+// A UTF-8 byte-order mark at the start belongs to no line, as the program
+// reads the file: it is set aside, and only kept or lost as a whole.
 std::vector<std::string_view> Lines(std::string_view bytes) {
+  if (HasByteOrderMark(bytes)) bytes.remove_prefix(kByteOrderMark.size());
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -423,6 +431,7 @@ void WriteAndCheck(const std::string& before, Plan& plan) {
     Check(!names.fixed, "a write of ordinary names was refused", names.key);
     return;
   }
+  Check(HasByteOrderMark(after) == HasByteOrderMark(before), "a write added or dropped the byte-order mark");
 
   const bool wholeSection = operation == Operation::kDeleteSection;
   if (operation == Operation::kSet || operation == Operation::kWriteSetting) {
