@@ -19,6 +19,7 @@
 #include "shell/program_state.h"
 #include "shell/saver_strings.h"
 #include "shell/win_main.h"
+#include "tests/settings/control_ini_samples.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/modal_probe.h"
 #include "tests/support/window_texts.h"
@@ -437,15 +438,6 @@ TEST_F(ConfigurationDialogTest, F1WhileAThumbIsDraggedPostsNothing) {
   EXPECT_GT(positionAfterDrag, 20);  // the drag really ran
 }
 
-const char kForeignLines[] =
-    "; shared by the desktop and its savers\r\n"
-    "[Desktop]\r\n"
-    "Wallpaper=(None)\r\n"
-    "\r\n"
-    "[ScreenSaver]\r\n"
-    "Password=\r\n"
-    "\r\n";
-
 TEST_F(ConfigurationDialogTest, OkWritesTheNineKeysInOrderAndLeavesEveryOtherLine) {
   WriteIni(std::string(kForeignLines) + "[ScreenSaver.Marquee]\r\nSpeed=7\r\n");
   RunDialog([](HWND dialog) {
@@ -469,20 +461,6 @@ TEST_F(ConfigurationDialogTest, OkWritesTheNineKeysInOrderAndLeavesEveryOtherLin
                        "Witch Frequency=1000\r\n"
                        "PWProtected=0\r\n");
 }
-
-// A section of the saver's own, every value within what the dialog offers.
-constexpr char kTunedSection[] =
-    "[ScreenSaver.Gourdlight]\r\n"
-    "; tuned by hand\r\n"
-    "Refresh Speed=30\r\n"
-    "Jack-O-Lanterns=12\r\n"
-    "Lanterns Energy=-100\r\n"
-    "Pumpkins=8\r\n"
-    "Pumpkins Energy=0\r\n"
-    "Harvest Moon=1\r\n"
-    "Witches=2\r\n"
-    "Witch Frequency=300\r\n"
-    "PWProtected=0\r\n";
 
 TEST_F(ConfigurationDialogTest, OkReplacesTheValuesInPlaceWhereTheSectionExists) {
   const std::string before = std::string(kForeignLines) + kTunedSection +

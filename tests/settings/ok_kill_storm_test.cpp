@@ -16,15 +16,10 @@
 #include <random>
 #include <string>
 
-#include "password/change_password_dialog.h"
 #include "password/password_encoding.h"
-#include "platform/kernel/module_resources.h"
-#include "platform/user/user.h"
 #include "settings/configuration_dialog.h"
-#include "shell/program_state.h"
-#include "shell/saver_strings.h"
-#include "tests/support/headless_fixture.h"
-#include "tests/support/modal_probe.h"
+#include "tests/settings/control_ini_samples.h"
+#include "tests/support/password_dialog_fixture.h"
 
 namespace gourdlight::testing {
 namespace {
@@ -34,40 +29,10 @@ constexpr WORD kChangePasswordDialog = 2000;
 constexpr WORD kConfigurationDialog = 2003;
 
 // Every one of the nine keys differs from what the dialog will write.
-constexpr char kOldFile[] =
-    "; shared by the desktop and its savers\r\n"
-    "[Desktop]\r\n"
-    "Wallpaper=(None)\r\n"
-    "\r\n"
-    "[ScreenSaver]\r\n"
-    "Password=OLD\r\n"
-    "\r\n"
-    "[ScreenSaver.Gourdlight]\r\n"
-    "; tuned by hand\r\n"
-    "Refresh Speed=30\r\n"
-    "Jack-O-Lanterns=12\r\n"
-    "Lanterns Energy=-100\r\n"
-    "Pumpkins=8\r\n"
-    "Pumpkins Energy=0\r\n"
-    "Harvest Moon=1\r\n"
-    "Witches=2\r\n"
-    "Witch Frequency=300\r\n"
-    "PWProtected=0\r\n";
+const std::string kOldFile = std::string(kForeignLines) + kTunedSection;
 
-class OkKillStormTest : public HeadlessTest {
+class OkKillStormTest : public PasswordDialogTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    instanceHandle = platform::kProgramInstance;
-    LoadSectionName();
-    LoadSaverStrings();
-  }
-
-  void TearDown() override {
-    ForgetProbes();
-    HeadlessTest::TearDown();
-  }
-
   // Runs `okInChild` in a child process, which writes one byte to the pipe
   // just before it presses OK and one once OK has been handled; kills the
   // child `killAfter` after the first byte (never, when negative) and waits
@@ -155,7 +120,7 @@ TEST_F(OkKillStormTest, TheChangePasswordSaveLeavesTheOldOrTheNewPassword) {
   char encoded[kPasswordBufferSize] = "GOURD";
   EncodePassword(encoded);
   std::string oldFile = kOldFile;
-  oldFile.replace(oldFile.find("Password=OLD"), 12, std::string("Password=") + encoded);
+  oldFile.replace(oldFile.find("Password=\r\n"), 9, std::string("Password=") + encoded);
   Storm(oldFile, [](int okFd) {
     Probe(10, [okFd] {
       const HWND dialog = GetActiveWindow();
