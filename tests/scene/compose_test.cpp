@@ -280,9 +280,11 @@ TEST_F(Compose, ATickAllocatesNothing) {
   HDC window = platform::gdi::CreateTargetDC(target, 0, 0, platform::gdi::ClipBox{0, 0, 1920, 1080}, 0);
   AdvanceFrame(0);
   ComposeFrame();
-  // The counter itself counts.
+  // The counter itself counts.  The pointer goes through a volatile so that
+  // an optimised build cannot leave out an allocation nobody looks at.
   allocation_counter::Start();
-  delete new int(1);
+  int* volatile kept = new int(1);
+  delete kept;
   ASSERT_EQ(allocation_counter::Stop(), 1u);
   allocation_counter::Start();
   for (int tick = 0; tick < 20; ++tick) {
