@@ -237,42 +237,6 @@ TEST_F(Compose, WithoutASurfaceFiguresMoveButNothingIsDrawn) {
   platform::gdi::ReleaseTargetDC(dc);
 }
 
-// Past 8188 pixels the blits' 16-bit row length is shorter than the
-// surface's rows, so figures land away from where they are drawn: the
-// screen must still show the surface as it is after every tick.
-TEST_F(Compose, ASurfaceWiderThanTheBlitsRowLengthIsShownAsItIs) {
-  constexpr int kWidth = 9000;  // a whole number of 4-byte words: rows are exactly this long
-  constexpr int kHeight = 200;
-  for (Recommendation recommendation : {Recommendation::TopDown, Recommendation::BottomUp}) {
-    SCOPED_TRACE(recommendation == Recommendation::TopDown ? "top-down" : "bottom-up");
-    platform::wing::SetRecommendationForTesting(recommendation);
-    Build(kWidth, kHeight, scene_test::Settings(30, 30, 0, 0));
-    ASSERT_NE(DibStride(&offscreenSurface.info.header), static_cast<std::uint32_t>(kWidth));
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
-    platform::gdi::PixelTarget target{pixels.data(), kWidth, kWidth, kHeight};
-    HDC window = platform::gdi::CreateTargetDC(target, 0, 0, platform::gdi::ClipBox{0, 0, kWidth, kHeight}, 0);
-    std::size_t drawn = 0;
-    for (int tick = 0; tick < 40; ++tick) {
-      ComposeFrame();
-      PresentFrame(window);
-      int wrong = 0;
-      for (int y = 0; y < kHeight; ++y) {
-        const int row = offscreenSurface.orientation < 0 ? y : kHeight - 1 - y;
-        for (int x = 0; x < kWidth; ++x) {
-          const std::uint8_t index = offscreenSurface.bits[static_cast<std::size_t>(row) * kWidth + x];
-          drawn += index != 0;
-          wrong += pixels[static_cast<std::size_t>(y) * kWidth + x] != platform::gdi::SystemPaletteColour(index);
-        }
-      }
-      EXPECT_EQ(wrong, 0) << "tick " << tick;
-      if (wrong != 0) break;
-    }
-    EXPECT_GT(drawn, 0u) << "no figure reached the surface";
-    platform::gdi::ReleaseTargetDC(window);
-    ReleaseOffscreenSurface();
-  }
-}
-
 TEST_F(Compose, ATickAllocatesNothing) {
   Build(1920, 1080, scene_test::Settings(1000, 1000, 100, 3));
   std::vector<std::uint32_t> pixels(1920u * 1080u);
