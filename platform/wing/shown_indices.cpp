@@ -5,6 +5,11 @@
 // joined with the boxes of the band above where they line up.  A figure
 // that moved a few pixels so becomes a few boxes close around its old and
 // new places, and what stood still is neither converted nor sent.
+//
+// When every write into the surface was noted since it was last filled
+// whole with one index, and the frame shown last time was filled with the
+// same index, only the pieces under a box drawn now or drawn then are
+// compared at all: everything else holds the fill index in both.
 #include "platform/wing/shown_indices.h"
 
 #include <algorithm>
