@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gdi_test_support.h"
 #include "platform/gdi/palette_device.h"
 #include "platform/wing/direct_writes.h"
+#include "platform/wing/wing_testing.h"
 
 namespace {
 
@@ -156,6 +158,35 @@ TEST(WingDrawnArea, StrayNotesChangeNothing) {
   ASSERT_EQ(WinGBitBlt(window.dc, 0, 0, kWidth, kHeight, surface.dc, 0, 0), TRUE);
   EXPECT_EQ(window.At(149, 69), platform::gdi::SystemPaletteColour(200));
   EXPECT_EQ(window.At(0, 0), platform::gdi::SystemPaletteColour(0));
+}
+
+// A surface made and given back again and again (the saver makes one per
+// screen size) leaves nothing behind once a new surface is promised.
+TEST(WingDrawnArea, SurfacesGivenBackAreForgotten) {
+  gdi_test::DibCanvas kept(kWidth, kHeight);
+  platform::wing::NoteEveryDirectWrite(kept.bitmap);
+  {
+    // All alive at once, so that none of them has another's pixels.
+    std::vector<std::unique_ptr<gdi_test::DibCanvas>> given;
+    for (int i = 0; i < 40; ++i) {
+      given.push_back(std::make_unique<gdi_test::DibCanvas>(kWidth, kHeight));
+      platform::wing::NoteEveryDirectWrite(given.back()->bitmap);
+    }
+  }
+  gdi_test::DibCanvas next(kWidth, kHeight);
+  platform::wing::NoteEveryDirectWrite(next.bitmap);
+  EXPECT_EQ(platform::wing::WatchedSurfaceCountForTesting(), 2u);
+  // The two left are still noted: a copy of either shows what was written.
+  for (gdi_test::DibCanvas* surface : {&kept, &next}) {
+    gdi_test::RgbCanvas window(kWidth, kHeight, 0x777777);
+    PatBlt(surface->dc, 0, 0, kWidth, kHeight, BLACKNESS);
+    ASSERT_EQ(WinGBitBlt(window.dc, 0, 0, kWidth, kHeight, surface->dc, 0, 0), TRUE);
+    PatBlt(surface->dc, 0, 0, kWidth, kHeight, BLACKNESS);
+    WriteDirectly(*surface, {30, 10, 60, 40}, 99, true);
+    ASSERT_EQ(WinGBitBlt(window.dc, 0, 0, kWidth, kHeight, surface->dc, 0, 0), TRUE);
+    EXPECT_EQ(window.At(45, 25), platform::gdi::SystemPaletteColour(99));
+    EXPECT_EQ(window.At(5, 5), platform::gdi::SystemPaletteColour(0));
+  }
 }
 
 }  // namespace
