@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace platform {
@@ -22,7 +23,11 @@ struct HugePageAllocator {
   template <typename U>
   HugePageAllocator(const HugePageAllocator<U>&) {}  // NOLINT: converting, as allocators are
 
+  // A count whose bytes, or whose bytes rounded up to whole huge pages, do
+  // not fit in a size_t is refused as operator new refuses a size it cannot
+  // give, rather than wrapping round to a small block.
   T* allocate(std::size_t count) {
+    if (count > kLargestBytes / sizeof(T)) throw std::bad_array_new_length();
     const std::size_t bytes = count * sizeof(T);
     if (!Large(bytes)) return static_cast<T*>(::operator new(bytes));
     void* block = ::operator new(Rounded(bytes), std::align_val_t{kHugePageBytes});
@@ -41,6 +46,9 @@ struct HugePageAllocator {
   friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) { return true; }
 
  private:
+  // The most bytes Rounded can round up without wrapping.
+  static constexpr std::size_t kLargestBytes = SIZE_MAX / kHugePageBytes * kHugePageBytes;
+
   static bool Large(std::size_t bytes) { return bytes >= kHugePageBytes / 2; }
   // Whole huge pages, so that no other block shares the last one.
   static std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes; }

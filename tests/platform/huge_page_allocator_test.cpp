@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +68,20 @@ TEST(HugePageAllocator, GrowingAndCopyingKeepTheContents) {
   ASSERT_EQ(copy.size(), std::size_t{1} << 20);
   for (std::uint32_t i = 0; i < copy.size(); i += 997) ASSERT_EQ(copy[i], i * 3);
   EXPECT_EQ(block, Pixels(10, 5));
+}
+
+// Counts whose bytes would wrap round to a small block when rounded up to
+// whole huge pages, or whose bytes do not fit in a size_t at all, are refused
+// as operator new refuses what it cannot give.
+TEST(HugePageAllocator, ACountTooLargeToRoundUpIsRefused) {
+  const std::size_t bytes[] = {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX - platform::kHugePageBytes + 2};
+  for (const std::size_t count : bytes) {
+    EXPECT_THROW(platform::HugePageAllocator<std::uint8_t>().allocate(count), std::bad_alloc) << count;
+  }
+  const std::size_t pixels[] = {SIZE_MAX / 4 + 1, SIZE_MAX / 4};
+  for (const std::size_t count : pixels) {
+    EXPECT_THROW(platform::HugePageAllocator<std::uint32_t>().allocate(count), std::bad_alloc) << count;
+  }
 }
 
 }  // namespace
