@@ -3,6 +3,8 @@
 // errno as it found it, since it may interrupt any call.
 #include "platform/kernel/termination_signals.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,13 +59,15 @@ int SignalOfExitCode(int exitCode) {
 }
 
 // The POSIX way to report a caught signal: default action, then raise it.
-// The signal is unblocked too, in case a handler runs with it blocked.
+// The signal is unblocked too, in case a handler runs with it blocked; the
+// calling thread's mask is the one that counts, and sigprocmask's effect is
+// unspecified in a process with more than one thread.
 void DieBySignal(int signo) {
   std::signal(signo, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signo);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
   std::raise(signo);
 }
 
