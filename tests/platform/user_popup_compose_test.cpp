@@ -131,4 +131,43 @@ TEST_F(PopupComposeTest, EveryPresentShowsTheBuffersLaidAfresh) {
   }
 }
 
+// A popup's style or owner changed straight through SetWindowLong or
+// SetWindowWord shows at the next present, as any other change does.  Two
+// desktop windows overlap, the second on top; the popup lies inside both.
+TEST_F(PopupComposeTest, StyleAndOwnerSetDirectlyShowAtTheNextPresent) {
+  struct Case {
+    const char* name;
+    bool ownedBySecond;
+    std::function<void(HWND popup, HWND second)> change;
+  };
+  const Case cases[] = {
+      {"the style loses WS_VISIBLE", true,
+       [](HWND popup, HWND) {
+         SetWindowLong(popup, GWL_STYLE, GetWindowLong(popup, GWL_STYLE) & ~static_cast<LONG>(WS_VISIBLE));
+       }},
+      {"the owner becomes the window on top", false,
+       [](HWND popup, HWND second) { SetWindowWord(popup, GWW_HWNDPARENT, second); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND first = Popup(100, 100, 500, 400);
+    const HWND second = Popup(300, 150, 500, 400);
+    const HWND popup = Popup(350, 200, 200, 120, c.ownedBySecond ? second : first, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    FlipInside(popup, 10, 10);
+    RunUntilIdle();
+    const platform::ScreenRect bounds = platform::user::NativeContentBounds(*LookupWindow(second));
+    const std::vector<std::uint32_t> before = FreshComposition(second, bounds);
+    ASSERT_EQ(OnScreen(bounds), before);
+    c.change(popup, second);
+    RunUntilIdle();
+    const std::vector<std::uint32_t> after = FreshComposition(second, bounds);
+    ASSERT_NE(after, before);  // the change is one the screen must show
+    EXPECT_EQ(OnScreen(bounds), after);
+    DestroyWindow(popup);
+    DestroyWindow(second);
+    DestroyWindow(first);
+    RunUntilIdle();
+  }
+}
+
 }  // namespace

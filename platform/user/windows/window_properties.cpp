@@ -35,6 +35,14 @@ const std::vector<HWND>* SiblingsOf(const Window& window) {
   return parent ? &parent->children : nullptr;
 }
 
+// A top-level window's style decides whether and how it is laid over its
+// owner's native window, so that window is presented again.  A child's style
+// is its own affair: a control that changes it redraws itself (BM_SETSTYLE),
+// and presenting its whole top-level window for that would be waste.
+void PresentStyleChange(Window& window) {
+  if (IsTopLevel(window)) MarkDirty(window);
+}
+
 }  // namespace
 }  // namespace platform::user
 
@@ -66,11 +74,16 @@ WORD SetWindowWord(HWND window, std::int16_t index, WORD value) {
       record->id = value;
       return previous;
     case GWW_HWNDPARENT:
-      // Only a top-level window's owner can be changed this way.
+      // Only a top-level window's owner can be changed this way.  The native
+      // window that showed it and the one that shows it now are both
+      // presented again.
       if (!IsTopLevel(*record) || value == window) return 0;
       previous = record->owner;
+      MarkDirty(*record);
       record->owner = LookupWindow(value) ? value : 0;
       BringToTopOfZOrder(*record);
+      SyncNativeWindow(*record);
+      MarkDirty(*record);
       return previous;
     default: break;
   }
@@ -99,10 +112,12 @@ LONG SetWindowLong(HWND window, std::int16_t index, LONG value) {
     case GWL_STYLE:
       previous = static_cast<LONG>(record->style);
       record->style = static_cast<DWORD>(value);
+      PresentStyleChange(*record);
       return previous;
     case GWL_EXSTYLE:
       previous = static_cast<LONG>(record->exStyle);
       record->exStyle = static_cast<DWORD>(value);
+      PresentStyleChange(*record);
       return previous;
     default: break;
   }
