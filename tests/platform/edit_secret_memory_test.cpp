@@ -35,6 +35,10 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return ::operator new(size); }
+// The no-throw forms too, or their blocks would come from another allocator
+// than the free() below, which a checking allocator reports as a mismatch.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size != 0 ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size != 0 ? size : 1); }
 void operator delete(void* block) noexcept {
   LookAtFreedBlock(block);
   std::free(block);
