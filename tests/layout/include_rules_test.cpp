@@ -4,6 +4,7 @@
 // the checker saw nothing would show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
