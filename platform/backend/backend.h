@@ -76,6 +76,15 @@ struct InputEvent {
   int exitCode = 0;
 };
 
+// The exit code of a process ended by the loss of its display, or of the
+// window it was drawing into.
+inline constexpr int kExitDisplayLost = 3;
+
+// The exit code of a protected saver that cannot hold the screen: no grab
+// of the keyboard and pointer on X11, no session lock on Wayland.  Nothing
+// was shown; the screen is left as it was.
+inline constexpr int kExitCannotLock = 4;
+
 class Backend {
  public:
   virtual ~Backend() = default;

@@ -68,8 +68,4 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
 // The scale `SdlBackendOptions::scale == 0` chooses for a desktop this wide.
 int AutomaticScaleFor(int desktopWidth);
 
-// The exit code of a process ended by the loss of its display, or of the
-// window it was drawing into.
-inline constexpr int kExitDisplayLost = 3;
-
 }  // namespace platform

@@ -4,21 +4,11 @@
 // which was VK_RETURN there too.
 #include "platform/backend/sdl/sdl_key_map.h"
 
+#include "platform/backend/extra_virtual_keys.h"
 #include "platform/virtual_keys.h"
 
 namespace platform::sdl {
 namespace {
-
-// Old codes that the rest of the program never names.
-constexpr std::uint16_t kVkSnapshot = 0x2C;
-constexpr std::uint16_t kVkMultiply = 0x6A;
-constexpr std::uint16_t kVkAdd = 0x6B;
-constexpr std::uint16_t kVkSubtract = 0x6D;
-constexpr std::uint16_t kVkDecimal = 0x6E;
-constexpr std::uint16_t kVkDivide = 0x6F;
-constexpr std::uint16_t kVkF13 = 0x7C;
-constexpr std::uint16_t kVkNumLock = 0x90;
-constexpr std::uint16_t kVkScroll = 0x91;
 
 struct KeyRow {
   SDL_Keycode symbol;
