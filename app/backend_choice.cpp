@@ -8,6 +8,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/wayland/wayland_backend.h"
 
 namespace gourdlight::app {
 namespace {
@@ -35,6 +36,15 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
         return "--scale needs a number from 1 to " + std::to_string(kLargestScale) + ", not \"" + value + "\"";
       }
       options.scale = static_cast<int>(scale);
+    } else if (word == "--backend") {
+      const std::string value = i + 1 < arguments.size() ? arguments[++i] : std::string();
+      if (value == "wayland") {
+        options.kind = BackendKind::Wayland;
+      } else if (value == "sdl") {
+        options.kind = BackendKind::Sdl;
+      } else {
+        return "--backend needs \"wayland\" or \"sdl\", not \"" + value + "\"";
+      }
     } else {
       return "unknown backend option \"" + word + "\"";
     }
@@ -56,8 +66,41 @@ std::string ApplyTargetOptions(const ProgramOptions& program, BackendOptions& op
   return {};
 }
 
+namespace {
+
+// Whether the saver goes to the native Wayland backend: asked for by name,
+// or chosen by itself for the saver on its own screen on a Wayland desktop
+// when nothing names SDL.
+bool WantsWayland(const BackendOptions& options) {
+  if (options.kind != BackendKind::Automatic) return options.kind == BackendKind::Wayland;
+  return options.saverOnOwnScreen && HasEnvironment("WAYLAND_DISPLAY") && !HasEnvironment("SDL_VIDEODRIVER");
+}
+
+// Asked for by name, a failure of the Wayland backend is the end (`*fallBack`
+// false); chosen by itself, a compositor that does not answer leaves the
+// choice to SDL.
+std::unique_ptr<platform::Backend> ChooseWayland(const BackendOptions& options, bool* fallBack) {
+  const bool asked = options.kind == BackendKind::Wayland;
+  *fallBack = !asked;
+  if (asked && !options.saverOnOwnScreen) {
+    std::fprintf(stderr, "gourdlight: --backend wayland shows only the saver (/s), not the dialogs or a place to draw\n");
+    return nullptr;
+  }
+  std::string error;
+  std::unique_ptr<platform::Backend> backend = platform::CreateWaylandBackend(&error);
+  if (!backend && asked) std::fprintf(stderr, "gourdlight: no Wayland display (%s)\n", error.c_str());
+  return backend;
+}
+
+}  // namespace
+
 std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options) {
   if (options.headless) return std::make_unique<platform::HeadlessBackend>();
+  if (WantsWayland(options)) {
+    bool fallBack = false;
+    if (std::unique_ptr<platform::Backend> wayland = ChooseWayland(options, &fallBack)) return wayland;
+    if (!fallBack) return nullptr;
+  }
   if (!HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY") && !HasEnvironment("SDL_VIDEODRIVER")) {
     std::fprintf(stderr, "gourdlight: no display (set DISPLAY, or use --headless)\n");
     return nullptr;

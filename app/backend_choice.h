@@ -5,11 +5,17 @@
 //   --scale N     show every pixel as N x N display pixels (1..8); without
 //                 it the scale is 2 on a desktop at least 3000 pixels wide,
 //                 else 1
+//   --backend B   "wayland" or "sdl": the native Wayland backend, or SDL2
+//                 (X11, or what SDL_VIDEODRIVER names)
 //
-// Without --headless the program needs a display: DISPLAY or
-// WAYLAND_DISPLAY must be set (or SDL_VIDEODRIVER name one explicitly) and
-// SDL must be able to open it.  When it cannot, ChooseBackend prints one line
-// on stderr and returns null; the process then ends with kExitNoBackend.
+// Without --headless the program needs a display.  The saver on its own
+// screen runs on the native Wayland backend when WAYLAND_DISPLAY is set and
+// the compositor answers, and on SDL otherwise; SDL_VIDEODRIVER or --backend
+// sdl keeps it on SDL.  The dialogs and the places to draw for a saver
+// daemon always run on SDL, which then needs DISPLAY or WAYLAND_DISPLAY (or
+// SDL_VIDEODRIVER naming one).  When no backend can start, ChooseBackend
+// prints one line on stderr and returns null; the process then ends with
+// kExitNoBackend.
 #pragma once
 
 #include <memory>
@@ -22,8 +28,14 @@
 
 namespace gourdlight::app {
 
+enum class BackendKind { Automatic, Sdl, Wayland };
+
 struct BackendOptions {
   bool headless = false;
+  BackendKind kind = BackendKind::Automatic;  // --backend
+  // The saver on a screen of its own (the /s run mode, no place to draw
+  // given): the one use the native Wayland backend has.
+  bool saverOnOwnScreen = false;
   int scale = 0;  // 0: automatic
   HackTarget target;     // where the saver draws; Root already resolved (below)
   bool showFps = false;  // --fps
@@ -43,9 +55,9 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
 // $XSCREENSAVER_WINDOW).
 std::string ApplyTargetOptions(const ProgramOptions& program, BackendOptions& options);
 
-// The SDL backend when there is a display, the headless one when asked for;
-// null, after one line on stderr, when there is no display or no window to
-// draw into.
+// The headless backend when asked for, else the Wayland or the SDL backend
+// as above; null, after one line on stderr, when there is no display or no
+// window to draw into.
 std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options);
 
 }  // namespace gourdlight::app

@@ -5,7 +5,7 @@ namespace gourdlight::app {
 
 int BackendOptionValueCount(std::string_view word) {
   if (word == "--headless") return 0;
-  if (word == "--scale") return 1;
+  if (word == "--scale" || word == "--backend") return 1;
   return -1;
 }
 

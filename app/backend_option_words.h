@@ -8,7 +8,7 @@
 namespace gourdlight::app {
 
 // How many values follow `word` on the command line when it is one of the
-// backend's options ("--scale" takes 1, "--headless" none), or -1 when it is
+// backend's options ("--scale" and "--backend" take 1, "--headless" none), or -1 when it is
 // not one of them.
 int BackendOptionValueCount(std::string_view word);
 

@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
     return recorded;
   }
 
+  backendOptions.saverOnOwnScreen = options.target.kind == HackTarget::Kind::None &&
+                                    ChooseRunMode(options.commandLine.c_str()) == RunMode::Saver;
   std::unique_ptr<platform::Backend> backend = ChooseBackend(backendOptions);
   if (!backend) return kExitNoBackend;
   platform::InstallBackend(std::move(backend));

@@ -180,6 +180,9 @@ std::string UsageText() {
          "                to read, the program soon ends by itself\n"
          "  --scale N     show every pixel as N x N display pixels (1 to 8); by\n"
          "                default 2 on a desktop at least 3000 pixels wide, else 1\n"
+         "  --backend B   show the saver with B: \"wayland\" (the native Wayland\n"
+         "                backend, chosen by itself when WAYLAND_DISPLAY answers)\n"
+         "                or \"sdl\" (SDL2: X11, or what SDL_VIDEODRIVER names)\n"
          "\n"
          "Places to draw, for saver daemons (the saver runs whatever the switch;\n"
          "no input ends it, nothing is grabbed, no password is asked):\n"
@@ -212,8 +215,9 @@ std::string UsageText() {
          "Exit code: 0 after the saver or a recording, 1 after the configuration\n"
          "dialog, 2 when an option is wrong, there is no display or a recording\n"
          "cannot be written, 3 when the display or the window drawn into is lost or\n"
-         "a headless run ends by itself; a signal ends it as that signal (a shell\n"
-         "shows 128 + the signal).\n";
+         "a headless run ends by itself, 4 when a protected saver cannot lock the\n"
+         "screen (no grab on X11, no session lock on Wayland); a signal ends it as\n"
+         "that signal (a shell shows 128 + the signal).\n";
 }
 
 std::string VersionText() { return std::string("gourdlight ") + GOURDLIGHT_VERSION; }

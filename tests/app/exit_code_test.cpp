@@ -26,6 +26,10 @@ TEST(ExitCode, IsTheModesOwnOrThatOfWhatEndedTheRun) {
       {{"--describe"}, 0},
       {{"--scale", "0", "/s"}, 2},
       {{"/s", "--scale"}, 2},
+      {{"--backend", "x11", "/s"}, 2},
+      {{"/s", "--backend"}, 2},
+      // The native Wayland backend shows only the saver, never a dialog.
+      {{"--backend", "wayland", "/c"}, 2},
       // With no input to read, the headless backend ends the dialog itself:
       // that is not a dialog that ran to its end.
       {{"--headless", "/c"}, 3},
