@@ -1,0 +1,219 @@
+// The real program in saver mode on a Wayland desktop: a headless sway with
+// two outputs of different sizes, the saver started with "/s" as swayidle
+// would, looked at with grim, typed at with a virtual keyboard, and judged
+// by what the outputs show and the exit code.  With protection on it must
+// lock the session: no pixel of the desktop while it runs, none after it
+// is killed, and the desktop back only after the right password.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "password/password_encoding.h"
+#include "tests/wayland/sway_session.h"
+
+namespace gourdlight::wayland_e2e {
+namespace {
+
+constexpr int kTimeoutMs = 15000;
+constexpr char kPassword[] = "Lantern7";
+constexpr std::uint32_t kDialogFace = 0xC0C0C0;
+
+// The first output is the saver's screen; the second is only covered.
+constexpr int kFirstWidth = 1280;
+constexpr int kFirstHeight = 720;
+constexpr int kSecondWidth = 960;
+constexpr int kSecondHeight = 540;
+
+bool IsPumpkinOrange(std::uint32_t pixel) {
+  const int r = (pixel >> 16) & 0xFF;
+  const int g = (pixel >> 8) & 0xFF;
+  const int b = pixel & 0xFF;
+  return r >= 140 && g >= 40 && g * 4 <= r * 3 && b * 2 <= g;
+}
+
+int PumpkinPixelsOnFirstOutput(const Image& image) {
+  int count = 0;
+  for (int y = 0; y < kFirstHeight && y < image.height; ++y)
+    for (int x = 0; x < kFirstWidth && x < image.width; ++x) count += IsPumpkinOrange(image.At(x, y)) ? 1 : 0;
+  return count;
+}
+
+class SaverOnSway : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    sway_ = SwaySession::Start(&why);
+    if (!sway_) GTEST_SKIP() << why;
+    ASSERT_TRUE(sway_->AddOutput("HEADLESS-2", "960x540", kFirstWidth, 0)) << "the second output did not show";
+    keyboard_ = sway_->Keyboard();
+    ASSERT_NE(keyboard_, nullptr) << "no virtual keyboard";
+  }
+
+  static std::string NoSessionLock() {
+    return "sway " + SwaySession::SwayVersion() + " offers no ext-session-lock-v1 (sway 1.8 does)";
+  }
+
+  void StorePassword() {
+    char encoded[kPasswordBufferSize] = {};
+    std::strncpy(encoded, kPassword, sizeof encoded - 1);
+    EncodePassword(encoded);
+    sway_->WriteFile("control.ini", "[ScreenSaver.Gourdlight]\nPWProtected=1\n\n[ScreenSaver]\nPassword=" +
+                                        std::string(encoded) + "\n");
+  }
+
+  // Starts the saver and waits until both outputs are covered, the night
+  // on the first; the milliseconds that took go to `tookMs`.
+  std::unique_ptr<UserProcess> StartAndWaitForCover(long* tookMs = nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    auto saver = sway_->Start({GOURDLIGHT_BINARY, "/s"});
+    EXPECT_TRUE(saver);
+    if (!saver) return nullptr;
+    Image shot;
+    const bool covered = e2e::WaitUntil(
+        [&] {
+          return saver->Running() && sway_->Screenshot("cover", &shot) && DesktopPixels(shot) == 0 &&
+                 PumpkinPixelsOnFirstOutput(shot) > 500;
+        },
+        kTimeoutMs, 50);
+    if (tookMs != nullptr) {
+      *tookMs = static_cast<long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    }
+    EXPECT_TRUE(covered) << "the outputs were not covered with the night; stderr: " << saver->Errors();
+    if (covered) {
+      // The second output is all black, edge to edge.
+      EXPECT_EQ(shot.CountOf(0x000000, kFirstWidth, 0, kFirstWidth + kSecondWidth, kSecondHeight),
+                kSecondWidth * kSecondHeight);
+    }
+    return saver;
+  }
+
+  bool PromptShows() {
+    Image shot;
+    return e2e::WaitUntil(
+        [&] {
+          return sway_->Screenshot("prompt", &shot) &&
+                 shot.CountOf(kDialogFace, kFirstWidth / 4, kFirstHeight / 4, kFirstWidth * 3 / 4,
+                              kFirstHeight * 3 / 4) > 3000;
+        },
+        kTimeoutMs, 100);
+  }
+
+  void Unlock(UserProcess& saver) {
+    ASSERT_TRUE(keyboard_->Press("space"));
+    ASSERT_TRUE(PromptShows()) << "the password prompt did not show";
+    ASSERT_TRUE(keyboard_->Type(kPassword));
+    ASSERT_TRUE(keyboard_->Press("Return"));
+    int code = -1;
+    ASSERT_TRUE(saver.WaitForExit(kTimeoutMs, &code)) << "the right password did not end the saver";
+    EXPECT_EQ(code, 0) << saver.Errors();
+  }
+
+  void ExpectDesktopBack() {
+    Image shot;
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] { return sway_->Screenshot("after", &shot) && DesktopPixels(shot) >= kFirstWidth * kFirstHeight; },
+        kTimeoutMs, 100))
+        << "the desktop did not come back";
+  }
+
+  void ExpectNoDesktopFor(int milliseconds, const char* when) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    int shots = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      Image shot;
+      ASSERT_TRUE(sway_->Screenshot("locked", &shot));
+      ASSERT_EQ(DesktopPixels(shot), 0) << when;
+      ++shots;
+    }
+    EXPECT_GT(shots, 0);
+  }
+
+  std::unique_ptr<SwaySession> sway_;
+  VirtualKeyboard* keyboard_ = nullptr;
+};
+
+TEST_F(SaverOnSway, UnprotectedCoversBothOutputsAndAKeyEndsItWithZero) {
+  auto saver = StartAndWaitForCover();
+  ASSERT_TRUE(saver);
+  ASSERT_TRUE(keyboard_->Press("a"));
+  int code = -1;
+  ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code)) << "a key did not end the saver";
+  EXPECT_EQ(code, 0) << saver->Errors();
+  ExpectDesktopBack();
+}
+
+TEST_F(SaverOnSway, ProtectedLocksEveryOutputAndOnlyTheRightPasswordUnlocks) {
+  if (!SwaySession::OffersSessionLock()) GTEST_SKIP() << NoSessionLock();
+  StorePassword();
+  long tookMs = 0;
+  auto saver = StartAndWaitForCover(&tookMs);
+  ASSERT_TRUE(saver);
+  std::printf("locked and showing the night %ld ms after the start\n", tookMs);
+  // A wrong password: the notice, then the saver runs on, still locked.
+  ASSERT_TRUE(keyboard_->Press("space"));
+  ASSERT_TRUE(PromptShows());
+  ASSERT_TRUE(keyboard_->Type("pumpkin"));
+  ASSERT_TRUE(keyboard_->Press("Return"));
+  ASSERT_TRUE(keyboard_->Press("Return"));  // the notice
+  ExpectNoDesktopFor(1500, "a wrong password let the desktop show");
+  EXPECT_TRUE(saver->Running());
+  Unlock(*saver);
+  ExpectDesktopBack();
+}
+
+TEST_F(SaverOnSway, KilledWhileLockedStaysLockedAndANewSaverTakesTheLockOver) {
+  if (!SwaySession::OffersSessionLock()) GTEST_SKIP() << NoSessionLock();
+  StorePassword();
+  auto first = StartAndWaitForCover();
+  ASSERT_TRUE(first);
+  first->Signal(SIGKILL);
+  ASSERT_TRUE(first->WaitForExit(kTimeoutMs, nullptr));
+  ExpectNoDesktopFor(1500, "the desktop showed after the saver was killed");
+  auto second = StartAndWaitForCover();
+  ASSERT_TRUE(second);
+  Unlock(*second);
+  ExpectDesktopBack();
+}
+
+TEST_F(SaverOnSway, TerminatedWhileLockedStaysLocked) {
+  if (!SwaySession::OffersSessionLock()) GTEST_SKIP() << NoSessionLock();
+  StorePassword();
+  auto saver = StartAndWaitForCover();
+  ASSERT_TRUE(saver);
+  saver->Signal(SIGTERM);
+  int code = -1;
+  ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 128 + SIGTERM);
+  ExpectNoDesktopFor(1500, "a signal unlocked the session");
+}
+
+// Where the compositor offers no session lock the protected saver refuses,
+// and so it does when another locker holds the session.
+TEST_F(SaverOnSway, ProtectedWithoutASessionLockExitsFourAndLeavesTheDesktop) {
+  StorePassword();
+  if (SwaySession::OffersSessionLock()) {
+    // swaylock -f goes to the background once it holds the lock; its colour
+    // is the desktop's, so the screen looks as the desktop did.
+    auto other = sway_->Start({"swaylock", "-f", "--color", "3465a4"});
+    ASSERT_TRUE(other);
+    int locked = -1;
+    ASSERT_TRUE(other->WaitForExit(kTimeoutMs, &locked));
+    ASSERT_EQ(locked, 0) << "swaylock could not lock: " << other->Errors();
+  }
+  auto saver = sway_->Start({GOURDLIGHT_BINARY, "/s"});
+  ASSERT_TRUE(saver);
+  int code = -1;
+  ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code)) << "the protected saver did not give up";
+  EXPECT_EQ(code, 4) << saver->Errors();
+  EXPECT_NE(saver->Errors().find("gourdlight: "), std::string::npos);
+  Image shot;
+  ASSERT_TRUE(sway_->Screenshot("refused", &shot));
+  EXPECT_GE(DesktopPixels(shot), kFirstWidth * kFirstHeight + kSecondWidth * kSecondHeight);
+}
+
+}  // namespace
+}  // namespace gourdlight::wayland_e2e
