@@ -48,8 +48,14 @@ class SaverOnSway : public testing::Test {
     sway_ = SwaySession::Start(&why);
     if (!sway_) GTEST_SKIP() << why;
     ASSERT_TRUE(sway_->AddOutput("HEADLESS-2", "960x540", kFirstWidth, 0)) << "the second output did not show";
-    keyboard_ = sway_->Keyboard();
-    ASSERT_NE(keyboard_, nullptr) << "no virtual keyboard";
+  }
+
+  // The test's one virtual keyboard, made at the first use.
+  VirtualKeyboard& Keyboard() {
+    VirtualKeyboard* keyboard = sway_->Keyboard();
+    EXPECT_NE(keyboard, nullptr) << "no virtual keyboard";
+    static VirtualKeyboard none(nullptr);
+    return keyboard != nullptr ? *keyboard : none;
   }
 
   static std::string NoSessionLock() {
@@ -103,10 +109,10 @@ class SaverOnSway : public testing::Test {
   }
 
   void Unlock(UserProcess& saver) {
-    ASSERT_TRUE(keyboard_->Press("space"));
+    ASSERT_TRUE(Keyboard().Press("space"));
     ASSERT_TRUE(PromptShows()) << "the password prompt did not show";
-    ASSERT_TRUE(keyboard_->Type(kPassword));
-    ASSERT_TRUE(keyboard_->Press("Return"));
+    ASSERT_TRUE(Keyboard().Type(kPassword));
+    ASSERT_TRUE(Keyboard().Press("Return"));
     int code = -1;
     ASSERT_TRUE(saver.WaitForExit(kTimeoutMs, &code)) << "the right password did not end the saver";
     EXPECT_EQ(code, 0) << saver.Errors();
@@ -133,32 +139,50 @@ class SaverOnSway : public testing::Test {
   }
 
   std::unique_ptr<SwaySession> sway_;
-  VirtualKeyboard* keyboard_ = nullptr;
 };
 
-TEST_F(SaverOnSway, UnprotectedCoversBothOutputsAndAKeyEndsItWithZero) {
-  auto saver = StartAndWaitForCover();
+TEST_F(SaverOnSway, UnprotectedCoversBothOutputsAndAKeyEndsItWithZeroWhicheverOutputHasTheFocus) {
+  Keyboard();
+  for (const char* focused : {"HEADLESS-1", "HEADLESS-2"}) {
+    ASSERT_TRUE(sway_->Message({"focus", "output", focused}));
+    auto saver = StartAndWaitForCover();
+    ASSERT_TRUE(saver);
+    ASSERT_TRUE(Keyboard().Press("a"));
+    int code = -1;
+    ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code)) << "a key did not end the saver; focus on " << focused;
+    EXPECT_EQ(code, 0) << saver->Errors();
+    ExpectDesktopBack();
+  }
+}
+
+// Through SDL2 on Wayland (as --backend sdl runs it), a keyboard that joins
+// the seat only after the saver started still types the password.
+TEST_F(SaverOnSway, SdlOnWaylandTypesThePasswordWithAKeyboardThatCameLater) {
+  StorePassword();
+  auto saver = sway_->Start({GOURDLIGHT_BINARY, "--backend", "sdl", "/s"}, {"SDL_VIDEODRIVER=wayland"});
   ASSERT_TRUE(saver);
-  ASSERT_TRUE(keyboard_->Press("a"));
-  int code = -1;
-  ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code)) << "a key did not end the saver";
-  EXPECT_EQ(code, 0) << saver->Errors();
-  ExpectDesktopBack();
+  Image shot;
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] { return saver->Running() && sway_->Screenshot("sdl", &shot) && PumpkinPixelsOnFirstOutput(shot) > 500; },
+      kTimeoutMs, 100))
+      << "the saver did not show; stderr: " << saver->Errors();
+  Unlock(*saver);
 }
 
 TEST_F(SaverOnSway, ProtectedLocksEveryOutputAndOnlyTheRightPasswordUnlocks) {
   if (!SwaySession::OffersSessionLock()) GTEST_SKIP() << NoSessionLock();
   StorePassword();
+  Keyboard();
   long tookMs = 0;
   auto saver = StartAndWaitForCover(&tookMs);
   ASSERT_TRUE(saver);
   std::printf("locked and showing the night %ld ms after the start\n", tookMs);
   // A wrong password: the notice, then the saver runs on, still locked.
-  ASSERT_TRUE(keyboard_->Press("space"));
+  ASSERT_TRUE(Keyboard().Press("space"));
   ASSERT_TRUE(PromptShows());
-  ASSERT_TRUE(keyboard_->Type("pumpkin"));
-  ASSERT_TRUE(keyboard_->Press("Return"));
-  ASSERT_TRUE(keyboard_->Press("Return"));  // the notice
+  ASSERT_TRUE(Keyboard().Type("pumpkin"));
+  ASSERT_TRUE(Keyboard().Press("Return"));
+  ASSERT_TRUE(Keyboard().Press("Return"));  // the notice
   ExpectNoDesktopFor(1500, "a wrong password let the desktop show");
   EXPECT_TRUE(saver->Running());
   Unlock(*saver);
@@ -168,6 +192,7 @@ TEST_F(SaverOnSway, ProtectedLocksEveryOutputAndOnlyTheRightPasswordUnlocks) {
 TEST_F(SaverOnSway, KilledWhileLockedStaysLockedAndANewSaverTakesTheLockOver) {
   if (!SwaySession::OffersSessionLock()) GTEST_SKIP() << NoSessionLock();
   StorePassword();
+  Keyboard();
   auto first = StartAndWaitForCover();
   ASSERT_TRUE(first);
   first->Signal(SIGKILL);

@@ -109,12 +109,12 @@ bool UserProcess::Ask(const std::string& line, std::string* answer, int timeoutM
 
 bool VirtualKeyboard::Type(const std::string& text) {
   std::string answer;
-  return process_->Ask("type " + text, &answer, 5000) && answer == "ok";
+  return process_ != nullptr && process_->Ask("type " + text, &answer, 5000) && answer == "ok";
 }
 
 bool VirtualKeyboard::Press(const std::string& keysymName) {
   std::string answer;
-  return process_->Ask("key " + keysymName, &answer, 5000) && answer == "ok";
+  return process_ != nullptr && process_->Ask("key " + keysymName, &answer, 5000) && answer == "ok";
 }
 
 std::string SwaySession::SwayVersion() {

@@ -66,6 +66,7 @@ class UserProcess {
 // US layout; one per test, kept for the test's whole length.
 class VirtualKeyboard {
  public:
+  // Without a process every key fails.
   explicit VirtualKeyboard(std::unique_ptr<UserProcess> process) : process_(std::move(process)) {}
   // Types `text` (printable ASCII) key by key.
   bool Type(const std::string& text);
