@@ -9,9 +9,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "password/password_encoding.h"
+#include "tests/support/picture_path.h"
 #include "tests/wayland/sway_session.h"
 
 namespace gourdlight::wayland_e2e {
@@ -99,13 +101,17 @@ class SaverOnSway : public testing::Test {
 
   bool PromptShows() {
     Image shot;
-    return e2e::WaitUntil(
+    const bool shown = e2e::WaitUntil(
         [&] {
           return sway_->Screenshot("prompt", &shot) &&
                  shot.CountOf(kDialogFace, kFirstWidth / 4, kFirstHeight / 4, kFirstWidth * 3 / 4,
                               kFirstHeight * 3 / 4) > 3000;
         },
         kTimeoutMs, 100);
+    // Kept for people to look at: the prompt over the night, both outputs.
+    if (shown) std::filesystem::copy_file(sway_->Home() + "/prompt.png", test_pictures::PathFor("wayland_prompt.png"),
+                                          std::filesystem::copy_options::overwrite_existing);
+    return shown;
   }
 
   void Unlock(UserProcess& saver) {
