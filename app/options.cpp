@@ -215,9 +215,9 @@ std::string UsageText() {
          "Exit code: 0 after the saver or a recording, 1 after the configuration\n"
          "dialog, 2 when an option is wrong, there is no display or a recording\n"
          "cannot be written, 3 when the display or the window drawn into is lost or\n"
-         "a headless run ends by itself, 4 when a protected saver cannot lock the\n"
-         "screen (no grab on X11, no session lock on Wayland); a signal ends it as\n"
-         "that signal (a shell shows 128 + the signal).\n";
+         "a headless run ends by itself, 4 when a protected saver finds no session\n"
+         "lock on Wayland; a signal ends it as that signal (a shell shows 128 +\n"
+         "the signal).\n";
 }
 
 std::string VersionText() { return std::string("gourdlight ") + GOURDLIGHT_VERSION; }

@@ -80,9 +80,9 @@ struct InputEvent {
 // window it was drawing into.
 inline constexpr int kExitDisplayLost = 3;
 
-// The exit code of a protected saver that cannot hold the screen: no grab
-// of the keyboard and pointer on X11, no session lock on Wayland.  Nothing
-// was shown; the screen is left as it was.
+// The exit code of a protected saver that cannot hold the screen (on
+// Wayland: no session lock to be had).  Nothing was shown; the screen is
+// left as it was.
 inline constexpr int kExitCannotLock = 4;
 
 class Backend {
