@@ -55,8 +55,8 @@ bool WaylandBackend::Connect(std::string* error) {
     if (error != nullptr) *error = "the Wayland compositor does not answer";
     return false;
   }
-  if (compositor_ == nullptr || shm_ == nullptr) {
-    if (error != nullptr) *error = "the Wayland compositor offers no wl_compositor or wl_shm";
+  if (compositor_ == nullptr || shm_ == nullptr || wmBase_ == nullptr) {
+    if (error != nullptr) *error = "the Wayland compositor offers no wl_compositor, wl_shm or xdg_wm_base";
     return false;
   }
   WlOutput* screen = ScreenOutput();
