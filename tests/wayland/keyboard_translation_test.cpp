@@ -17,6 +17,7 @@ using platform::InputEvent;
 using platform::wayland::KeyboardTranslator;
 
 struct TypedCase {
+  const char* name;
   const char* layout;
   const char* variant;
   const char* modifier;  // held while the keys go down, or ""
@@ -60,16 +61,17 @@ TEST_P(KeyboardTranslation, TypesWhatTheLayoutTypes) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, KeyboardTranslation,
     testing::Values(
-        TypedCase{"us", "", "", {KEY_S, KEY_E, KEY_C, KEY_R, KEY_E, KEY_T, KEY_1}, "secret1"},
-        TypedCase{"us", "", "Shift", {KEY_A, KEY_1}, "A!"},
+        TypedCase{"UsLetters", "us", "", "", {KEY_S, KEY_E, KEY_C, KEY_R, KEY_E, KEY_T, KEY_1}, "secret1"},
+        TypedCase{"UsShifted", "us", "", "Shift", {KEY_A, KEY_1}, "A!"},
         // Enter, Tab, Backspace and Esc are keys, never typed text.
-        TypedCase{"us", "", "", {KEY_ENTER, KEY_TAB, KEY_BACKSPACE, KEY_ESC}, ""},
+        TypedCase{"ControlKeysTypeNothing", "us", "", "", {KEY_ENTER, KEY_TAB, KEY_BACKSPACE, KEY_ESC}, ""},
         // QWERTZ: the key in the place of Y types z; AltGr+Q types @.
-        TypedCase{"de", "", "", {KEY_Y, KEY_Z}, "zy"},
-        TypedCase{"de", "", "Mod5", {KEY_Q}, "@"},
+        TypedCase{"GermanQwertz", "de", "", "", {KEY_Y, KEY_Z}, "zy"},
+        TypedCase{"GermanAltGr", "de", "", "Mod5", {KEY_Q}, "@"},
         // A dead key types nothing; the next key types the accented letter.
-        TypedCase{"us", "intl", "", {KEY_APOSTROPHE, KEY_E}, "\xE9"},
-        TypedCase{"fr", "", "", {KEY_2, KEY_A}, "\xE9q"}));
+        TypedCase{"UsIntlDeadKey", "us", "intl", "", {KEY_APOSTROPHE, KEY_E}, "\xE9"},
+        TypedCase{"FrenchAccentKey", "fr", "", "", {KEY_2, KEY_A}, "\xE9q"}),
+    [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 TEST(KeyboardKeys, GiveTheOldVirtualKeyCodes) {
   KeyboardTranslator keyboard;
