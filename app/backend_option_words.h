@@ -8,8 +8,8 @@
 namespace gourdlight::app {
 
 // How many values follow `word` on the command line when it is one of the
-// backend's options ("--scale" and "--backend" take 1, "--headless" none), or -1 when it is
-// not one of them.
+// backend's options ("--scale" and "--backend" take 1, "--headless" none),
+// or -1 when it is not one of them.
 int BackendOptionValueCount(std::string_view word);
 
 }  // namespace gourdlight::app

@@ -5,6 +5,7 @@
 #include <linux/input-event-codes.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct TypedCase {
   std::vector<std::uint32_t> keys;
   std::string typed;  // ANSI bytes
 };
+
+// Named in test listings by its name alone.
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
 
 class KeyboardTranslation : public testing::TestWithParam<TypedCase> {
  protected:
