@@ -5,6 +5,9 @@
 // stay), and the written key must read back as written.  A broken
 // promise aborts, so that the fuzzer reports it like a crash.
 //
+// Then a transaction of several writes, some of names from the file, must
+// leave the file exactly as the same writes made one at a time do.
+//
 // The whole input is the file.  Its last four bytes also choose what is
 // read and written (a fixed name, a name found in the file, or a slice of
 // the file), so that a plain control.ini works as a seed as it stands.
@@ -22,6 +25,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/module_resources.h"
+#include "platform/kernel/profile_transaction.h"
 #include "platform/user/user.h"
 #include "resources/program_resources.h"
 #include "settings/settings_store.h"
@@ -461,6 +465,48 @@ void WriteAndCheck(const std::string& before, Plan& plan) {
   }
 }
 
+// Several writes made as one transaction leave the file byte for byte as
+// the same writes made one at a time do; when any of them is refused, the
+// transaction writes nothing at all.
+void CheckTransactionMatchesSingleWrites(const std::string& before) {
+  Plan plan(before);
+  const Names names = Choose(plan, before);
+  struct Write {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  const Write writes[] = {
+      {kSections[0], kKeys[1], "30"},
+      {names.section.c_str(), names.key.c_str(), names.value.c_str()},
+      {kSections[1], kKeys[0], "ABC"},
+      {names.section.c_str(), kKeys[5], nullptr},
+      {kSections[3], kKeys[5], "1"},
+      {plan.Take(1) == 0 ? kSections[2] : names.section.c_str(), nullptr, nullptr},
+      {kSections[2], kKeys[2], "1"},
+  };
+  WriteWholeFile(reinterpret_cast<const std::uint8_t*>(before.data()), before.size());
+  bool everyOneWritten = true;
+  for (const Write& w : writes) everyOneWritten = WritePrivateProfileString(w.section, w.key, w.value, kFile) && everyOneWritten;
+  const std::string oneAtATime = ReadWholeFile();
+
+  WriteWholeFile(reinterpret_cast<const std::uint8_t*>(before.data()), before.size());
+  platform::ProfileTransaction transaction(kFile);
+  for (const Write& w : writes) transaction.WritePrivateProfileString(w.section, w.key, w.value);
+  const BOOL committed = transaction.Commit();
+  const std::string after = ReadWholeFile();
+  writeContext = "transaction with section \"" + Escaped(names.section) + "\" key \"" + Escaped(names.key) +
+                 "\" value \"" + Escaped(names.value) + "\"\nbefore \"" + Escaped(before) + "\"\none at a time \"" +
+                 Escaped(oneAtATime) + "\"\nas one \"" + Escaped(after) + "\"\n";
+  if (!committed) {
+    Check(after == before, "a refused transaction changed the file");
+    Check(!everyOneWritten, "a transaction refused writes that are each taken alone");
+    return;
+  }
+  Check(everyOneWritten, "a transaction took a write that alone is refused");
+  Check(after == oneAtATime, "a transaction left another file than its writes one at a time");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -503,5 +549,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(ReadWholeFile() == before, "a read changed the file");
 
   WriteAndCheck(before, plan);
+  CheckTransactionMatchesSingleWrites(before);
   return 0;
 }
