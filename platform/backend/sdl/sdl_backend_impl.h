@@ -168,6 +168,9 @@ class SdlBackend final : public Backend {
   bool showFps_;
   FpsMeter fps_;
   int lostWindowExitCode_ = 0;  // kExitDisplayLost once a window was destroyed from outside
+  // SDL's X connection, which the wait sleeps on; null off X11.
+  Display* xDisplay_ = nullptr;
+  bool triedX11_ = false;
 };
 
 }  // namespace platform::sdl

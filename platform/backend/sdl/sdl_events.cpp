@@ -14,6 +14,8 @@
 #include "platform/backend/sdl/sdl_raw_keys.h"
 #include "platform/backend/sdl/sdl_signals.h"
 #include "platform/backend/sdl/sdl_window_loss.h"
+#include "platform/backend/sdl/sdl_x11_handles.h"
+#include "platform/backend/sdl/x11_wait.h"
 
 namespace platform::sdl {
 namespace {
@@ -71,7 +73,22 @@ bool SdlBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
       continue;
     }
     SDL_Event sdlEvent;
-    if (SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(sleepMs)) != 0) Translate(sdlEvent);
+    if (xDisplay_ == nullptr && !triedX11_) {
+      triedX11_ = true;
+      const std::optional<X11Handles> x = X11HandlesOf(windows_.front().window);
+      if (x) xDisplay_ = x->display;
+    }
+    if (xDisplay_ == nullptr) {
+      if (SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(sleepMs)) != 0) Translate(sdlEvent);
+      continue;
+    }
+    // On X11 the loop sleeps on the connection itself: SDL would wake
+    // every few milliseconds to look again.
+    if (SDL_PollEvent(&sdlEvent) != 0) {
+      Translate(sdlEvent);
+      continue;
+    }
+    WaitOnX11(xDisplay_, TerminationWakeFd(), static_cast<int>(sleepMs));
   }
 }
 

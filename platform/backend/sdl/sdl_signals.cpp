@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <optional>
 #include <thread>
 
@@ -23,6 +24,7 @@ namespace platform::sdl {
 namespace {
 
 int wakePipe[2] = {-1, -1};
+int loopPipe[2] = {-1, -1};  // written once by the helper, never read
 std::uint32_t wakeType = 0;
 std::thread helper;
 std::optional<TerminationSignalCatcher> catcher;
@@ -49,6 +51,8 @@ void HelperLoop() {
   while ((byte = NextByte(-1)) != kTerminationWakeByte) {
     if (byte == kStopByte) return;
   }
+  const char wake = kTerminationWakeByte;
+  [[maybe_unused]] const ssize_t written = write(loopPipe[1], &wake, 1);
   SDL_Event event{};
   event.type = wakeType;
   SDL_PushEvent(&event);
@@ -64,15 +68,23 @@ void HelperLoop() {
 bool InstallTerminationSignals(std::uint32_t wakeEventType) {
   if (wakePipe[0] >= 0) return true;
   if (pipe2(wakePipe, O_CLOEXEC) != 0) return false;
+  if (pipe2(loopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    close(wakePipe[0]);
+    close(wakePipe[1]);
+    wakePipe[0] = wakePipe[1] = -1;
+    return false;
+  }
   // Only the writing end is non-blocking: a full pipe already means "wake".
   fcntl(wakePipe[1], F_SETFL, fcntl(wakePipe[1], F_GETFL) | O_NONBLOCK);
   wakeType = wakeEventType;
   try {
     helper = std::thread(HelperLoop);
   } catch (...) {
-    close(wakePipe[0]);
-    close(wakePipe[1]);
-    wakePipe[0] = wakePipe[1] = -1;
+    for (int* ends : {wakePipe, loopPipe}) {
+      close(ends[0]);
+      close(ends[1]);
+      ends[0] = ends[1] = -1;
+    }
     return false;
   }
   catcher.emplace(wakePipe[1]);
@@ -86,10 +98,14 @@ void RemoveTerminationSignals() {
   while (write(wakePipe[1], &byte, 1) < 0 && errno == EINTR) {
   }
   helper.join();
-  close(wakePipe[0]);
-  close(wakePipe[1]);
-  wakePipe[0] = wakePipe[1] = -1;
+  for (int* ends : {wakePipe, loopPipe}) {
+    close(ends[0]);
+    close(ends[1]);
+    ends[0] = ends[1] = -1;
+  }
 }
+
+int TerminationWakeFd() { return loopPipe[0]; }
 
 int PendingTerminationExitCode() {
   const int signo = CaughtTerminationSignal();
