@@ -1,8 +1,9 @@
 // How long one frame takes to compose at 1920 x 1080 with 1000
 // jack-o-lanterns, 1000 pumpkins and 100 witches under a large moon, once the
 // scene has settled, beside SDL2's colour-key blits of the same figures at
-// the same places, libc memcpy of the same bytes, the memory bound of the
-// run copy and the copy-rate floor; and the present (8-bit surface to 32-bit
+// the same places, libc memcpy of the same bytes, the run copy's moves
+// replayed from a list, and the floor (the bytes the figures change, copied
+// in big blocks); and the present (8-bit surface to 32-bit
 // window through the palette) beside SDL2's INDEX8 to XRGB8888 blit.
 //
 // Every compose draws on the same memory, our off-screen surface, after the
@@ -87,6 +88,7 @@ struct Bench {
   std::vector<Piece> opaqueRuns;
   std::size_t boxBytes = 0;
   std::size_t opaqueBytes = 0;
+  std::size_t changedBytes = 0;  // bytes of the tick's frame that the figures changed
   std::vector<Move> moves;
   std::vector<FigureMoves> figureMoves;
   std::vector<SpriteSpans> spans[3];  // aimed at the surface, as the tick's are
@@ -322,6 +324,10 @@ Bench& State() {
     FindPieces(*b);
     MakeSdlSide(*b);
     CheckSides(*b);
+    // Every compose must write at least the bytes where the figures made
+    // the frame differ from the clear and the moon.
+    ClearAndMoon();
+    for (std::size_t i = 0; i < b->tickFrame.size(); ++i) b->changedBytes += offscreenSurface.bits[i] != b->tickFrame[i];
     return b;
   }();
   return *bench;
@@ -333,6 +339,7 @@ void Report(benchmark::State& state, const Bench& b) {
   state.counters["opaque_runs"] = static_cast<double>(b.opaqueRuns.size());
   state.counters["opaque_bytes"] = static_cast<double>(b.opaqueBytes);
   state.counters["box_bytes"] = static_cast<double>(b.boxBytes);
+  state.counters["changed_bytes"] = static_cast<double>(b.changedBytes);
 }
 
 // Times the shared clear and moon followed by `draw`.
@@ -392,27 +399,29 @@ void BM_MemcpyVisibleBoxes(benchmark::State& state) {
 
 // One libc memcpy per visible opaque run, from a list made beforehand, so
 // nothing is looked up, clipped or tested while it runs.  Its frame is the
-// tick's.  It bounds a copy that calls memcpy for each run, not the run
-// copy, which pays no call and no length dispatch per run.
+// tick's.  A comparison, not a bound: the run copy pays no call and no
+// length dispatch per run, and is as fast.
 void BM_MemcpyOpaqueRuns(benchmark::State& state) {
   MeasureCompose(state, CopyOpaqueRuns);
 }
 
-// The memory bound of the run copy: the opaque runs cut into its own moves,
-// figure by figure and group by group, from a list made beforehand with
-// every address worked out: the run copy without any bookkeeping at all.
-// Its frame is the tick's.
-void BM_BoundOpaqueRunMoves(benchmark::State& state) {
+// The run copy's own moves, figure by figure and group by group, replayed
+// from a list made beforehand with every address worked out.  Its frame is
+// the tick's.  Not a bound either: the list it reads is larger than the
+// pixels it moves.
+void BM_PrecomputedRunMoves(benchmark::State& state) {
   MeasureCompose(state, CopyMoves);
   state.counters["moves"] = static_cast<double>(State().moves.size());
 }
 
-// The copy rate floor: as many bytes as the opaque runs (argument 0) or the
-// visible boxes (argument 1) hold, copied in big blocks from one source
-// block about the size of all sprites, onto the surface, round and round.
+// The floor: as many bytes as the figures change in the frame (argument 2:
+// no compose of them can write fewer), as the opaque runs hold (argument 0,
+// overdraw included) or as the visible boxes hold (argument 1), copied in
+// big blocks from one source block about the size of all sprites, onto the
+// surface, round and round, after the same clear and moon.
 void BM_FloorCopyRate(benchmark::State& state) {
   Bench& b = State();
-  const std::size_t total = state.range(0) == 0 ? b.opaqueBytes : b.boxBytes;
+  const std::size_t total = state.range(0) == 0 ? b.opaqueBytes : state.range(0) == 1 ? b.boxBytes : b.changedBytes;
   const std::size_t surfaceBytes = SurfaceBytes();
   std::vector<std::uint8_t> source(kFloorBlock, 7);
   for (auto _ : state) {
@@ -467,8 +476,8 @@ BENCHMARK(BM_ComposeSdlColourKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeSdlColourKeyRle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyVisibleBoxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyOpaqueRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BoundOpaqueRunMoves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorCopyRate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrecomputedRunMoves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorCopyRate)->Arg(2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentSdl)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,11 @@
 # periods after the saver starts its timer), its peak memory (VmHWM) and its threads after it ran a
 # while, and the time from a key press to the end of the process.  A second
 # part runs the largest scene at a frame period of 1 ms and counts the
-# frames that reach the screen (bench_present_counter, preloaded).
+# frames that reach the screen (bench_present_counter, preloaded).  A third
+# part ends each mode (/s, -root, --fps /s) with SIGTERM instead of a key, at
+# the default frame period and at 200 ms, and gives the time from the
+# signal to the end of the process, and each mode's time to a covered
+# desktop.
 #
 #   bench/startup.sh [--runs N] [--size WxH] [--busy-seconds N]
 #
@@ -74,3 +78,23 @@ done
 echo "Refresh Speed=1, 1000/1000/100 figures, large moon, $busy s, medians of $runs runs:"
 echo "  frames on the screen:      $(field rate <"$work/busy-rates" | median) a second"
 echo "  exit after the key:        $(field exit_ms <"$work/busy-rates" | median) ms"
+
+# Each mode ended by SIGTERM, at the default period and at 200 ms.
+: >"$work/signals"
+for period in default 200; do
+  if [ "$period" = default ]; then : >"$work/profile/control.ini"
+  else printf '[ScreenSaver.Gourdlight]\nRefresh Speed=%s\n' "$period" >"$work/profile/control.ini"; fi
+  for mode in "/s" "-root" "--fps /s"; do
+    : >"$work/mode"
+    for run in $(seq "$runs"); do
+      # -root leaves its last frame on the desktop: painted again each run.
+      xsetroot -solid '#336699'
+      # shellcheck disable=SC2086 # the mode is one or two words
+      GOURDLIGHT_HOME=$work/profile "$probe" --sigterm 750 300 1500 -- "$binary" $mode >>"$work/mode" 2>/dev/null
+    done
+    printf '%-9s period %-7s: SIGTERM to exit %s ms (exit code %s), desktop covered %s ms after start, peak %s kB, %s threads\n' \
+      "$mode" "$period" "$(field exit_ms <"$work/mode" | median)" "$(field exit_code <"$work/mode" | median)" \
+      "$(field covered_ms <"$work/mode" | median)" "$(field peak_kb <"$work/mode" | median)" \
+      "$(field threads <"$work/mode" | median)" | tee -a "$work/signals"
+  done
+done

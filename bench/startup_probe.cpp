@@ -3,9 +3,10 @@
 // black covers the desktop there and then until the first animated frame's
 // white shows there, reads the program's peak memory and threads
 // from /proc once it has run a while, presses a key through the X test
-// extension and waits for the program to end.  bench/startup.sh runs it.
+// extension (or, with --sigterm, sends SIGTERM: a daemon's program takes no
+// keys) and waits for the program to end.  bench/startup.sh runs it.
 //
-//   bench_startup_probe X Y SETTLE_MS -- PROGRAM [ARGUMENT]...
+//   bench_startup_probe [--sigterm] X Y SETTLE_MS -- PROGRAM [ARGUMENT]...
 //
 // The desktop must not be black at that pixel (bench/startup.sh paints it).
 //
@@ -76,8 +77,13 @@ FakeKey LoadFakeKey() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool bySignal = argc > 1 && std::strcmp(argv[1], "--sigterm") == 0;
+  if (bySignal) {
+    --argc;
+    ++argv;
+  }
   if (argc < 6 || std::strcmp(argv[4], "--") != 0) {
-    std::fprintf(stderr, "usage: %s X Y SETTLE_MS -- PROGRAM [ARGUMENT]...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--sigterm] X Y SETTLE_MS -- PROGRAM [ARGUMENT]...\n", argv[0]);
     return 2;
   }
   const int x = std::atoi(argv[1]);
@@ -119,9 +125,13 @@ int main(int argc, char** argv) {
 
   const unsigned int key = XKeysymToKeycode(display, XK_q);
   const Clock::time_point pressed = Clock::now();
-  fakeKey(display, key, True, 0);
-  fakeKey(display, key, False, 0);
-  XFlush(display);
+  if (bySignal) {
+    kill(pid, SIGTERM);
+  } else {
+    fakeKey(display, key, True, 0);
+    fakeKey(display, key, False, 0);
+    XFlush(display);
+  }
   int status = 0;
   double exitMs = -1;
   while (MsSince(pressed) < 5'000) {
@@ -129,7 +139,7 @@ int main(int argc, char** argv) {
       exitMs = MsSince(pressed);
       break;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   if (exitMs < 0) {
     kill(pid, SIGKILL);

@@ -1,8 +1,10 @@
 // Counts the frames the program sends to the screen, from outside: loaded
 // with LD_PRELOAD, it passes SDL's window-surface updates and renderer
-// presents on and, when the process ends, writes how many there were and
+// presents, and the shared-image boxes the saver's window is sent, on and, when the process ends, writes how many there were and
 // over how long to $GOURDLIGHT_PRESENT_COUNT (a file), for bench/startup.sh.
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
 
 #include <chrono>
@@ -17,6 +19,8 @@ unsigned long presents = 0;
 unsigned long boxes = 0;
 Clock::time_point first;
 Clock::time_point last;
+
+unsigned long unfinishedBoxes = 0;  // shared-image boxes of a frame not yet complete
 
 void Count(int boxCount) {
   last = Clock::now();
@@ -61,4 +65,18 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   static auto next = Next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
   Count(1);
   next(renderer);
+}
+
+// A frame sent into the shared image is its boxes, the last of which asks
+// for the completion event.
+extern "C" Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sourceX, int sourceY,
+                             int x, int y, unsigned width, unsigned height, Bool sendEvent) {
+  static auto next = Next<Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool)>(
+      "XShmPutImage");
+  ++unfinishedBoxes;
+  if (sendEvent) {
+    Count(static_cast<int>(unfinishedBoxes));
+    unfinishedBoxes = 0;
+  }
+  return next(display, drawable, gc, image, sourceX, sourceY, x, y, width, height, sendEvent);
 }
