@@ -1,12 +1,13 @@
 // What showing a frame costs on a real display: one full-screen present of
-// the platform's XRGB frame through the SDL backend (texture upload, copy,
-// present), at the scale of 1 and of 2, and one pass of the wait loop with
+// the platform's XRGB frame through the SDL backend (on X11 the copy into
+// the window's shared image and sending it; elsewhere SDL's texture or
+// surface), at the scale of 1 and of 2, and one pass of the wait loop with
 // nothing to wait for.  The saver has a 50 ms tick to spend.
 //
 // Needs an X display of the size to measure, e.g.
 //   Xvfb :42 -screen 0 1920x1080x24 -nolisten tcp &
 //   DISPLAY=:42 build/release/bench/bench_present_bench
-// SDL_RENDER_DRIVER=software or =opengl picks the renderer to measure.
+// SDL_RENDER_DRIVER=software or =opengl measures a renderer instead.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
