@@ -120,8 +120,11 @@ SdlBackend::~SdlBackend() {
   if (target_.window != nullptr) SDL_DestroyWindow(target_.window);
   RemoveTerminationSignals();
   // SDL_Quit would destroy a lost window after all; the process ends now,
-  // and the X server drops what was left with the connection.
-  if (lostWindowExitCode_ == 0) SDL_Quit();
+  // and the X server drops what was left with the connection.  After a
+  // signal the process dies by it right away too, and SDL's goodbyes (a
+  // round trip on each of its connections) would only hold up the end the
+  // daemon waits for.
+  if (lostWindowExitCode_ == 0 && PendingTerminationExitCode() == 0) SDL_Quit();
 }
 
 int SdlBackend::ScreenWidth() { return display_.w / scale_; }

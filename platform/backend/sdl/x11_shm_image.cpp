@@ -61,9 +61,15 @@ X11ShmImage::X11ShmImage(Display* display, Window window, Visual* visual, int de
   completionType_ = XShmGetEventBase(display_) + ShmCompletion;
 }
 
+// The segment and the GC go with the connection: the server lets go of
+// them when it closes, so the end (of the process, often) does not wait for
+// the server to detach the segment first.
 X11ShmImage::~X11ShmImage() {
-  Release();
-  if (gc_ != nullptr) XFreeGC(display_, gc_);
+  if (segment_.shmaddr != nullptr) shmdt(segment_.shmaddr);
+  if (image_ != nullptr) {
+    image_->data = nullptr;  // the segment's, not Xlib's to free
+    XDestroyImage(image_);
+  }
   XCloseDisplay(display_);
 }
 
