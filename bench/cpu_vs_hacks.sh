@@ -52,43 +52,22 @@ for hack in popsquares shadebobs galaxy; do
   if [ -n "$hackdir" ] && [ -x "$hackdir/$hack" ]; then subjects+=("$hack"); else echo "($hack not installed: left out)" >&2; fi
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+. "$here/bench/private_xvfb.sh"
 
 # Nanoseconds a process (all its threads) has run so far.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
 status_field() { awk -v f="$2:" '$1 == f { print $2 }' /proc/"$1"/status 2>/dev/null || echo 0; }
 
-# start_xvfb NAME WxH: a private Xvfb for one subject; sets xvfb_pid[NAME] and display[NAME].
-declare -A xvfb_pid display subject_pid
-start_xvfb() {
-  local name=$1 size=$2
-  : >"$work/display-$name"
-  Xvfb -displayfd 3 -screen 0 "$size"x24 -nolisten tcp -noreset 3>"$work/display-$name" >"$work/xvfb-$name.log" 2>&1 &
-  xvfb_pid[$name]=$!
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display-$name" ] && break; sleep 0.1; done
-  [ -s "$work/display-$name" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb-$name.log" >&2; exit 1; }
-  display[$name]=:$(head -n1 "$work/display-$name")
-}
-
+declare -A subject_pid
 start_subject() {
   local name=$1
   mkdir -p "$work/profile-$name"
   case $name in
-    s) DISPLAY=${display[$name]} GOURDLIGHT_HOME=$work/profile-$name "$binary" /s >/dev/null 2>&1 & ;;
-    root) DISPLAY=${display[$name]} GOURDLIGHT_HOME=$work/profile-$name "$binary" -root >/dev/null 2>&1 & ;;
-    fps) DISPLAY=${display[$name]} GOURDLIGHT_HOME=$work/profile-$name "$binary" --fps /s >/dev/null 2>&1 & ;;
-    limit) DISPLAY=${display[$name]} "$limit" >/dev/null 2>&1 & ;;
-    *) DISPLAY=${display[$name]} "$hackdir/$name" -root >/dev/null 2>&1 & ;;
+    s) DISPLAY=${xvfb_display[$name]} GOURDLIGHT_HOME=$work/profile-$name "$binary" /s >/dev/null 2>&1 & ;;
+    root) DISPLAY=${xvfb_display[$name]} GOURDLIGHT_HOME=$work/profile-$name "$binary" -root >/dev/null 2>&1 & ;;
+    fps) DISPLAY=${xvfb_display[$name]} GOURDLIGHT_HOME=$work/profile-$name "$binary" --fps /s >/dev/null 2>&1 & ;;
+    limit) DISPLAY=${xvfb_display[$name]} "$limit" >/dev/null 2>&1 & ;;
+    *) DISPLAY=${xvfb_display[$name]} "$hackdir/$name" -root >/dev/null 2>&1 & ;;
   esac
   subject_pid[$name]=$!
   pids+=($!)
@@ -98,7 +77,7 @@ for size in $sizes; do
   : >"$work/samples"
   for round in $(seq "$rounds"); do
     pids=()
-    for name in "${subjects[@]}"; do start_xvfb "$name" "$size"; done
+    for name in "${subjects[@]}"; do start_named_xvfb "$name" "$size"; done
     for name in "${subjects[@]}"; do start_subject "$name"; done
     sleep "$ramp"
     declare -A p0 x0
