@@ -61,6 +61,7 @@ struct InputEvent {
     FocusLost,    // the desktop took the keyboard focus from `window`
     Terminate,    // the process must end (signal, display lost): exitCode
     ScreenResized,  // the screen has a new size, x by y (a saver daemon's window was resized)
+    Exposed,        // the window system lost what `window` showed: it is to be presented whole again
   };
   Kind kind = Kind::MouseMove;
   NativeWindowId window = 0;
@@ -106,7 +107,9 @@ class Backend {
   // Shows a frame as Present does, where only the pixels inside the `count`
   // boxes of `changed` (frame pixels, each inside the frame) differ from the
   // frame this window showed last.  A backend that keeps the last frame
-  // copies only those boxes; by default the whole frame is shown.
+  // copies only those boxes; by default the whole frame is shown.  One
+  // that sends the boxes on without keeping them answers an expose with an
+  // Exposed event instead of showing the window again itself.
   virtual void PresentChanged(NativeWindowId window, const std::uint32_t* pixels, int width, int height, int pitch,
                               const ScreenRect* changed, int count) {
     (void)changed;

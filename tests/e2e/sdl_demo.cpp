@@ -40,6 +40,7 @@ const char* KindName(InputEvent::Kind kind) {
     case InputEvent::Kind::FocusLost: return "FocusLost";
     case InputEvent::Kind::Terminate: return "Terminate";
     case InputEvent::Kind::ScreenResized: return "ScreenResized";
+    case InputEvent::Kind::Exposed: return "Exposed";
   }
   return "?";
 }
@@ -88,8 +89,10 @@ volatile std::sig_atomic_t stepsAsked = 0;
 void AskForStep(int) { stepsAsked = stepsAsked + 1; }
 
 // The next step asked for, by the N key or by SIGUSR1; false with `exitCode`
-// when the demo is to end.
-bool NextStep(platform::Backend& backend, bool bySignal, int& exitCode) {
+// when the demo is to end.  A window that lost what it showed is shown
+// whole again with `frame`.
+bool NextStep(platform::Backend& backend, platform::NativeWindowId window, const std::vector<std::uint32_t>& frame,
+              int width, int height, bool bySignal, int& exitCode) {
   for (;;) {
     if (bySignal && stepsAsked > 0) {
       stepsAsked = stepsAsked - 1;
@@ -100,6 +103,12 @@ bool NextStep(platform::Backend& backend, bool bySignal, int& exitCode) {
     if (event.kind == InputEvent::Kind::Terminate) {
       exitCode = event.exitCode;
       return false;
+    }
+    if (event.kind == InputEvent::Kind::Exposed) {
+      backend.Present(window, frame.data(), width, height, width);
+      std::printf("exposed\n");
+      std::fflush(stdout);
+      continue;
     }
     if (bySignal || event.kind != InputEvent::Kind::KeyDown) continue;
     exitCode = 0;
@@ -117,7 +126,7 @@ int RunPartialDemo(platform::Backend& backend, platform::NativeWindowId window, 
   std::fflush(stdout);
   for (;;) {
     int exitCode = 0;
-    if (!NextStep(backend, bySignal, exitCode)) return exitCode;
+    if (!NextStep(backend, window, frame, width, height, bySignal, exitCode)) return exitCode;
     std::vector<platform::ScreenRect> changed;
     for (int figure = 0; figure < kDemoFigures; ++figure) {
       changed.push_back(FigureBox(width, height, figure, step));

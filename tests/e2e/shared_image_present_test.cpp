@@ -1,8 +1,9 @@
 // What the saver's shared image shows on a real X display: the partial
 // demo steps its squares (asked with SIGUSR1, as a daemon's window gets no
 // keys) while drawing into the root window, into a daemon's window, and
-// full screen with the frame rate shown; after every step the screen must
-// show exactly the frame, pixel for pixel (outside the frame rate's strip).
+// full screen with the frame rate shown; after every step, and after a
+// window laid over it went away, the screen must show exactly the frame,
+// pixel for pixel (outside the frame rate's strip).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 constexpr std::uint32_t kHostColour = 0x3366AA;
+constexpr std::uint32_t kCoverColour = 0x22AA44;  // in no frame of the demo
 // Wider and taller than the frame rate's strip at any size ("FPS: 999.9"
 // in cells of 3 pixels is 123 x 21).
 constexpr int kFpsStripWidth = 140;
@@ -110,6 +112,33 @@ TEST_P(SharedImagePresents, EachStepShowsExactlyTheFrame) {
         kTimeoutMs, 100);
     EXPECT_EQ(wrong, 0) << c.mode << " step " << step << ": see " << path;
   }
+  // A window laid over the frame and taken away again: what it covered is
+  // shown again.  (Under a window manager it may stay below the saver's
+  // window; the screen must show the frame either way.)
+  {
+    std::unique_ptr<HostWindow> cover =
+        HostWindow::Create(*display, left + width / 4, top + height / 4, width / 2, height / 2, kCoverColour);
+    ASSERT_TRUE(cover);
+    WaitUntil(
+        [&] {
+          Image shot;
+          return TakeScreenshot(*display, home_ + "/covered.png", &shot) &&
+                 shot.CountOf(kCoverColour, left, top, left + width, top + height) > 0;
+        },
+        2000, 50);
+    cover->Destroy();
+  }
+  const std::vector<std::uint32_t> last = PartialDemoFrame(width, height, 4);
+  int wrong = -1;
+  WaitUntil(
+      [&] {
+        Image shot;
+        if (!TakeScreenshot(*display, home_ + "/uncovered.png", &shot)) return false;
+        wrong = WrongPixels(shot, last, left, top, width, height, c.showsFps);
+        return wrong == 0;
+      },
+      kTimeoutMs, 100);
+  EXPECT_EQ(wrong, 0) << c.mode << " after a window over it went away";
   demo->Signal(SIGTERM);
   int code = -1;
   ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));

@@ -196,4 +196,25 @@ TEST_F(PaintTest, OnlyChangedFramesArePresented) {
   EXPECT_EQ(PixelAt(1, 1), 0x010203u);
 }
 
+// A backend that does not keep what a window showed asks for it again: the
+// window is presented once more, though nothing was drawn, and an expose of
+// a native window that shows nothing of ours changes nothing.
+TEST_F(PaintTest, AnExposedWindowIsPresentedAgain) {
+  Filled(Popup(0, 0, 100, 100), RGB(0, 255, 0));
+  RunUntilIdle();
+  const platform::NativeWindowId native = Headless().NativeWindows().front();
+  const int afterFirstPaint = Headless().FramesPresented(native);
+  platform::InputEvent exposed;
+  exposed.kind = platform::InputEvent::Kind::Exposed;
+  exposed.window = native + 1000;
+  Headless().Schedule(Headless().NowMs(), exposed);
+  RunUntilIdle();
+  EXPECT_EQ(Headless().FramesPresented(native), afterFirstPaint);
+  exposed.window = native;
+  Headless().Schedule(Headless().NowMs(), exposed);
+  RunUntilIdle();
+  EXPECT_EQ(Headless().FramesPresented(native), afterFirstPaint + 1);
+  EXPECT_EQ(PixelAt(50, 50), 0x00FF00u);
+}
+
 }  // namespace

@@ -22,10 +22,12 @@ namespace platform::sdl {
 struct SdlWindow {
   NativeWindowId id = 0;
   SDL_Window* window = nullptr;
-  // The saver's window on X11: its shared image, which holds the last
-  // frame; neither a renderer nor SDL's window surface is then made.
+  // The saver's window on X11: the shared image its frames are sent
+  // through; neither a renderer nor SDL's window surface is then made.
   std::unique_ptr<X11ShmImage> shm;
-  std::vector<ScreenRect> sent;  // the boxes of one present into it, reused
+  int shmWidth = 0;        // the window's size at the last present through it
+  int shmHeight = 0;
+  bool shmStale = false;   // the window lost what it showed: the next present is whole
   SDL_Renderer* renderer = nullptr;
   // With no renderer the window's own surface holds the last frame;
   // otherwise the texture does.  Either is kept for exposes.
@@ -128,6 +130,8 @@ class SdlBackend final : public Backend {
   // The shared image for the saver's window `window`, when the display
   // gives one and no renderer was asked for; shown black at once.
   std::unique_ptr<X11ShmImage> OpenShmImage(SDL_Window* window);
+  void SendFps(X11ShmImage& image, int windowWidth, int windowHeight);
+  void AskForWholeFrame(SdlWindow& window);
   void ShowFrame(SdlWindow& window);
   void Translate(const SDL_Event& event);
   void TranslateKey(const SDL_KeyboardEvent& key, bool down);

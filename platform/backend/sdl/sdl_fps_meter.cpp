@@ -92,24 +92,31 @@ void FpsMeter::Draw(SDL_Renderer* renderer, int outputHeight) const {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
 }
 
-ScreenRect FpsMeter::DrawInto(std::uint32_t* pixels, int pitch, int width, int height) const {
-  if (!measured_ || pixels == nullptr) return ScreenRect{};
+ScreenRect FpsMeter::Strip(int outputHeight) const {
+  if (!measured_) return ScreenRect{};
+  const SDL_Rect strip = Paint(outputHeight, [](void*, const SDL_Rect&, bool) {}, nullptr);
+  return ScreenRect{strip.x, strip.y, strip.w, strip.h};
+}
+
+void FpsMeter::DrawInto(std::uint32_t* pixels, int pitch, const ScreenRect& area, int outputHeight) const {
+  if (!measured_ || pixels == nullptr) return;
   struct Target {
     std::uint32_t* pixels;
-    int pitch, width, height;
-  } target{pixels, pitch, width, height};
-  const SDL_Rect strip = Paint(
-      height,
+    int pitch;
+    ScreenRect area;
+  } target{pixels, pitch, area};
+  Paint(
+      outputHeight,
       [](void* context, const SDL_Rect& box, bool white) {
         const auto& to = *static_cast<const Target*>(context);
-        const ScreenRect inside = ClippedToFrame(ScreenRect{box.x, box.y, box.w, box.h}, to.width, to.height);
+        const ScreenRect inside = ClippedToFrame(
+            ScreenRect{box.x - to.area.x, box.y - to.area.y, box.w, box.h}, to.area.width, to.area.height);
         for (int y = inside.y; y < inside.y + inside.height; ++y) {
           std::uint32_t* row = to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch + inside.x;
           std::fill_n(row, inside.width, white ? 0xFFFFFFu : 0u);
         }
       },
       &target);
-  return ClippedToFrame(ScreenRect{strip.x, strip.y, strip.w, strip.h}, width, height);
 }
 
 }  // namespace platform::sdl

@@ -20,9 +20,12 @@ class FpsMeter {
   // "FPS: 20.0", the rate over the last whole second, in small block
   // letters on a black strip; nothing until a second has passed.
   void Draw(SDL_Renderer* renderer, int outputHeight) const;
-  // The same into 0x00RRGGBB pixels of a window `width` x `height`;
-  // returns the part of the window it drew on (nothing before a second).
-  ScreenRect DrawInto(std::uint32_t* pixels, int pitch, int width, int height) const;
+  // Where Draw puts the strip in a window `outputHeight` high; nothing
+  // before a second has passed.
+  ScreenRect Strip(int outputHeight) const;
+  // The part `area` of what Draw shows there (`area` inside the strip), into
+  // 0x00RRGGBB pixels whose first one is area's top-left corner.
+  void DrawInto(std::uint32_t* pixels, int pitch, const ScreenRect& area, int outputHeight) const;
   std::string Text() const;
 
  private:

@@ -1,13 +1,13 @@
-// Presenting a frame.  The saver's window on X11 has a shared image of its
-// own (x11_shm_present.cpp).  Where SDL gives a window its own surface (on
-// X11 a shared-memory image of the window), the changed boxes of the
-// platform's 0x00RRGGBB frame are copied straight into it, scaled by whole
-// numbers with nearest-neighbour pixels, and only those boxes are sent to
-// the window system.  Elsewhere (Wayland, a renderer named in
+// Presenting a frame.  The saver's window on X11 is sent its frames through
+// a shared image of ours (x11_shm_present.cpp).  Where SDL gives a window
+// its own surface (on X11 a shared-memory image of the window), the changed
+// boxes of the platform's 0x00RRGGBB frame are copied straight into it,
+// scaled by whole numbers with nearest-neighbour pixels, and only those
+// boxes are sent to the window system.  Elsewhere (Wayland, a renderer named in
 // SDL_RENDER_DRIVER, the frame rate shown in a corner off X11, a saver
 // daemon's window without shared memory) the boxes go into a streaming
-// texture, which is drawn whole.  Every way the window keeps the last
-// frame, so an exposed window is shown again without asking the platform.
+// texture, which is drawn whole.  These two keep the last frame, so an
+// exposed window is shown again without asking the platform.
 #include <algorithm>
 #include <cstring>
 
@@ -177,8 +177,7 @@ void SdlBackend::PresentToTexture(SdlWindow& window, const Frame& frame, const S
 void SdlBackend::ShowFrame(SdlWindow& window) {
   if (window.lost || !IsShowing(window.window)) return;
   if (window.shm) {
-    const ScreenRect all{0, 0, window.shm->Width(), window.shm->Height()};
-    window.shm->Send(&all, 1);
+    AskForWholeFrame(window);
     return;
   }
   if (window.renderer == nullptr) {

@@ -57,7 +57,10 @@ std::unique_ptr<X11ShmImage> X11ShmImage::Open(Display* sdlDisplay, Window windo
 
 X11ShmImage::X11ShmImage(Display* display, Window window, Visual* visual, int depth)
     : display_(display), window_(window), visual_(visual), depth_(depth) {
-  gc_ = XCreateGC(display_, window_, 0, nullptr);
+  // Pixel 0 is black in every visual taken (see IsPlainXrgb).
+  XGCValues black{};
+  black.foreground = 0;
+  gc_ = XCreateGC(display_, window_, GCForeground, &black);
   completionType_ = XShmGetEventBase(display_) + ShmCompletion;
 }
 
@@ -75,7 +78,7 @@ X11ShmImage::~X11ShmImage() {
 
 bool X11ShmImage::Fit(int width, int height) {
   if (width <= 0 || height <= 0) return false;
-  if (image_ != nullptr && width == width_ && height == height_) return false;
+  if (image_ != nullptr && width == width_ && height == rows_) return true;
   Release();
   image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &segment_,
                            static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -110,15 +113,15 @@ bool X11ShmImage::Fit(int width, int height) {
     Release();
     return false;
   }
-  // A new segment is all zero bytes: black.
   pixels_ = reinterpret_cast<std::uint32_t*>(memory);
   width_ = width;
-  height_ = height;
+  rows_ = height;
   pitch_ = image_->bytes_per_line / 4;
   return true;
 }
 
 void X11ShmImage::Release() {
+  Send();
   WaitUntilRead();
   if (image_ != nullptr && segment_.shmid >= 0 && pixels_ != nullptr) XShmDetach(display_, &segment_);
   if (segment_.shmaddr != nullptr) shmdt(segment_.shmaddr);
@@ -131,7 +134,8 @@ void X11ShmImage::Release() {
   segment_ = XShmSegmentInfo{};
   segment_.shmid = -1;
   pixels_ = nullptr;
-  width_ = height_ = pitch_ = 0;
+  width_ = rows_ = pitch_ = 0;
+  shelfX_ = shelfY_ = shelfHeight_ = 0;
 }
 
 void X11ShmImage::WaitUntilRead() {
@@ -150,22 +154,45 @@ void X11ShmImage::WaitUntilRead() {
   }
 }
 
-void X11ShmImage::Send(const ScreenRect* boxes, int count) {
-  if (pixels_ == nullptr) return;
+std::uint32_t* X11ShmImage::Place(int x, int y, int width, int height) {
+  if (pixels_ == nullptr || width <= 0 || height <= 0 || width > width_ || height > rows_) return nullptr;
+  if (shelfX_ + width > width_) {
+    shelfY_ += shelfHeight_;
+    shelfX_ = 0;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + height > rows_) {
+    Send();
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+  }
+  // Nothing is written while the server may still be reading.
+  WaitUntilRead();
+  puts_.push_back(Put{shelfX_, shelfY_, x, y, width, height});
+  std::uint32_t* place = pixels_ + static_cast<std::ptrdiff_t>(shelfY_) * pitch_ + shelfX_;
+  shelfX_ += width;
+  shelfHeight_ = std::max(shelfHeight_, height);
+  return place;
+}
+
+void X11ShmImage::FillBlack(const ScreenRect& box) {
+  if (box.width <= 0 || box.height <= 0) return;
+  XFillRectangle(display_, window_, gc_, box.x, box.y, static_cast<unsigned>(box.width),
+                 static_cast<unsigned>(box.height));
+  XFlush(display_);
+}
+
+void X11ShmImage::Send() {
+  if (puts_.empty()) return;
   // Only the last box asks for the "done reading" event: the server reads
   // the boxes in order.
-  int last = -1;
-  for (int i = 0; i < count; ++i) {
-    if (ClippedToFrame(boxes[i], width_, height_).width > 0) last = i;
+  for (std::size_t i = 0; i < puts_.size(); ++i) {
+    const Put& put = puts_[i];
+    XShmPutImage(display_, window_, gc_, image_, put.fromX, put.fromY, put.x, put.y, static_cast<unsigned>(put.width),
+                 static_cast<unsigned>(put.height), i + 1 == puts_.size() ? True : False);
   }
-  for (int i = 0; i <= last; ++i) {
-    const ScreenRect box = ClippedToFrame(boxes[i], width_, height_);
-    if (box.width <= 0) continue;
-    XShmPutImage(display_, window_, gc_, image_, box.x, box.y, box.x, box.y, static_cast<unsigned>(box.width),
-                 static_cast<unsigned>(box.height), i == last ? True : False);
-  }
-  if (last < 0) return;
   XFlush(display_);
+  puts_.clear();
+  shelfX_ = shelfY_ = shelfHeight_ = 0;
   unread_ = true;
 }
 

@@ -1,9 +1,12 @@
-// A window's picture held in memory the X server shares with us (MIT-SHM):
-// pixels are written straight into the image the server reads, and only the
-// changed boxes are sent.  The image has a connection of its own, so that
+// The boxes of a frame on their way to a window, through memory the X
+// server shares with us (MIT-SHM): each box's pixels are written into a
+// place of the shared image, packed in rows, and the server copies them from
+// there into the window.  The window itself keeps the picture, so the image
+// holds one frame's changes, not the whole window: at 3840 x 2160 a window
+// image would be 33 MB.  The image has a connection of its own, so that
 // the server's "done reading" events come to us and not into SDL's queue,
-// and so that sending never waits for a round trip: the next write waits
-// for that event instead, which has long come by the next frame.
+// and so that sending never waits for a round trip: the next write waits for
+// that event instead, which has long come by the next frame.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -11,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/backend/backend.h"
 
@@ -27,29 +31,39 @@ class X11ShmImage {
   X11ShmImage(const X11ShmImage&) = delete;
   X11ShmImage& operator=(const X11ShmImage&) = delete;
 
-  // Makes the image `width` x `height`, all black, unless it already is
-  // that size; true when it was made again (everything must be sent), false
-  // when it is unchanged or cannot be made (then Pixels() is null).
-  bool Fit(int width, int height);
+  // Makes the image `width` x `rows` unless it already is; false when it
+  // cannot be made (then nothing can be sent).
+  bool Fit(int width, int rows);
+  int Width() const { return width_; }
+  int Rows() const { return rows_; }
+  int Pitch() const { return pitch_; }  // pixels per row of the image
 
+  // Where to write a box of `width` x `height` (at most Width() x Rows())
+  // that goes to (x, y) of the window: rows of Pitch() pixels.  When the
+  // image is full, what it holds is sent first and the server is waited
+  // for.  Null when no image could be made.
+  std::uint32_t* Place(int x, int y, int width, int height);
+
+  // Sends every box placed since the last time, in the order they were placed.
+  void Send();
+
+  // Fills `box` of the window black at once (the server draws it; nothing
+  // goes through the image).  Boxes placed before and not yet sent would
+  // land over it.
+  void FillBlack(const ScreenRect& box);
+
+ private:
+  X11ShmImage(Display* display, Window window, Visual* visual, int depth);
+  void Release();
   // Waits until the server has read what was last sent, so that writing
   // into the image cannot show half of the next frame.  A server that does
   // not answer within a quarter second (a window destroyed under us gets
   // no answer) is not waited for any longer.
   void WaitUntilRead();
 
-  std::uint32_t* Pixels() { return pixels_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  int Pitch() const { return pitch_; }  // pixels per row
-
-  // Sends `boxes` of the image to the same place in the window; boxes
-  // outside the image are cut to it.
-  void Send(const ScreenRect* boxes, int count);
-
- private:
-  X11ShmImage(Display* display, Window window, Visual* visual, int depth);
-  void Release();
+  struct Put {
+    int fromX, fromY, x, y, width, height;
+  };
 
   Display* display_;
   Window window_;
@@ -61,9 +75,14 @@ class X11ShmImage {
   XImage* image_ = nullptr;
   std::uint32_t* pixels_ = nullptr;
   int width_ = 0;
-  int height_ = 0;
+  int rows_ = 0;
   int pitch_ = 0;
   bool unread_ = false;  // sent, and the server has not said it is done
+  // Boxes are placed left to right in shelves as tall as their tallest box.
+  int shelfX_ = 0;
+  int shelfY_ = 0;
+  int shelfHeight_ = 0;
+  std::vector<Put> puts_;  // placed, not yet sent
 };
 
 }  // namespace platform::sdl

@@ -1,9 +1,12 @@
-// Presenting into the saver's shared image on X11 (-root, --window-id and
-// the saver's own full-screen window): the changed boxes of the frame are
-// written into the image the X server reads, each platform pixel as scale x
-// scale window pixels, and only those boxes are sent.  The frame sits at the
-// window's corner; what it does not cover stays black.  --fps is drawn into
-// the image after the frame, so the platform's pixels never hold it.
+// Presenting into the saver's window on X11 (-root, --window-id and the
+// saver's own full-screen window) through the shared image: the changed
+// boxes of the frame, each platform pixel as scale x scale window pixels,
+// are written into the image and sent, and the window keeps them.  The
+// frame sits at the window's corner; what it does not cover stays black.
+// --fps is sent after the frame, so the platform's pixels never hold it.
+// Nothing of the frame is kept here: when the window loses what it showed
+// (an expose, or a present while it was hidden) the platform is asked for
+// the whole frame again.
 #include <algorithm>
 #include <cstring>
 
@@ -13,32 +16,42 @@
 namespace platform::sdl {
 namespace {
 
-// Copies `box` of the frame into the image at `scale`.
-void CopyInto(X11ShmImage& image, const std::uint32_t* pixels, int framePitch, const ScreenRect& box, int scale) {
-  const std::uint32_t* source = pixels + static_cast<std::ptrdiff_t>(box.y) * framePitch + box.x;
-  std::uint32_t* target =
-      image.Pixels() + static_cast<std::ptrdiff_t>(box.y) * scale * image.Pitch() + static_cast<std::ptrdiff_t>(box.x) * scale;
-  const std::size_t rowBytes = static_cast<std::size_t>(box.width) * scale * sizeof(std::uint32_t);
-  for (int row = 0; row < box.height; ++row) {
-    const std::uint32_t* from = source + static_cast<std::ptrdiff_t>(row) * framePitch;
-    std::uint32_t* first = target + static_cast<std::ptrdiff_t>(row) * scale * image.Pitch();
-    if (scale == 1) {
-      std::memcpy(first, from, rowBytes);
-      continue;
-    }
-    for (int x = 0; x < box.width; ++x) std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, from[x]);
-    for (int copy = 1; copy < scale; ++copy) std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * image.Pitch(), first, rowBytes);
-  }
-}
-
-void Blacken(X11ShmImage& image) {
-  for (int y = 0; y < image.Height(); ++y) {
-    std::fill_n(image.Pixels() + static_cast<std::ptrdiff_t>(y) * image.Pitch(), image.Width(), 0u);
-  }
-}
+// The image holds a quarter of the window's rows: a frame's changes fit
+// in one go, and a whole frame goes in four.
+constexpr int kImageRowsDivisor = 4;
+constexpr int kFewestImageRows = 16;
 
 bool IsShowing(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool FitToWindow(X11ShmImage& image, int windowWidth, int windowHeight) {
+  const int rows = std::min(windowHeight, std::max(kFewestImageRows, windowHeight / kImageRowsDivisor));
+  return image.Fit(windowWidth, rows);
+}
+
+// Sends `box` of the frame (frame pixels) at `scale`, in bands the image holds.
+void SendScaled(X11ShmImage& image, const std::uint32_t* pixels, int framePitch, const ScreenRect& box, int scale) {
+  const int bandRows = std::max(1, image.Rows() / scale);
+  const int width = box.width * scale;
+  for (int top = box.y; top < box.y + box.height; top += bandRows) {
+    const int rows = std::min(bandRows, box.y + box.height - top);
+    std::uint32_t* place = image.Place(box.x * scale, top * scale, width, rows * scale);
+    if (place == nullptr) return;
+    for (int row = 0; row < rows; ++row) {
+      const std::uint32_t* from = pixels + static_cast<std::ptrdiff_t>(top + row) * framePitch + box.x;
+      std::uint32_t* first = place + static_cast<std::ptrdiff_t>(row) * scale * image.Pitch();
+      if (scale == 1) {
+        std::memcpy(first, from, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+        continue;
+      }
+      for (int x = 0; x < box.width; ++x) std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, from[x]);
+      for (int copy = 1; copy < scale; ++copy) {
+        std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * image.Pitch(), first,
+                    static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -56,55 +69,66 @@ std::unique_ptr<X11ShmImage> SdlBackend::OpenShmImage(SDL_Window* window) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  image->Fit(width, height);
-  const ScreenRect all{0, 0, image->Width(), image->Height()};
-  image->Send(&all, 1);
+  if (width > 0 && height > 0) image->FillBlack(ScreenRect{0, 0, width, height});
   return image;
 }
 
 void SdlBackend::PresentToShm(SdlWindow& window, const Frame& frame, const ScreenRect* boxes, int count, bool whole) {
   X11ShmImage& image = *window.shm;
+  // A hidden or minimised window is sent nothing: it is sent whole once
+  // it shows again.
+  if (!IsShowing(window.window)) {
+    window.shmStale = true;
+    return;
+  }
   int windowWidth = 0;
   int windowHeight = 0;
   SDL_GetWindowSize(window.window, &windowWidth, &windowHeight);
-  // Nothing is written while the server may still be reading the last frame.
-  image.WaitUntilRead();
-  bool everything = image.Fit(windowWidth, windowHeight);
-  if (image.Pixels() == nullptr) return;
-  if (!everything && (frame.width != window.frameWidth || frame.height != window.frameHeight)) {
-    // What a larger frame left at the edges goes.
-    Blacken(image);
-    everything = true;
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  const bool resized = windowWidth != window.shmWidth || windowHeight != window.shmHeight;
+  if (!FitToWindow(image, windowWidth, windowHeight)) return;
+  if (resized || window.shmStale || frame.width != window.frameWidth || frame.height != window.frameHeight) {
+    // What a larger frame (or the desktop) left at the edges goes.
+    const int shownRight = std::min(windowWidth, frame.width * scale_);
+    const int shownBottom = std::min(windowHeight, frame.height * scale_);
+    image.FillBlack(ScreenRect{shownRight, 0, windowWidth - shownRight, windowHeight});
+    image.FillBlack(ScreenRect{0, shownBottom, shownRight, windowHeight - shownBottom});
+    whole = true;
   }
   const ScreenRect all{0, 0, frame.width, frame.height};
-  if (whole || everything) {
+  if (whole) {
     boxes = &all;
     count = 1;
   }
-  const int shownWidth = std::min(frame.width, image.Width() / scale_);
-  const int shownHeight = std::min(frame.height, image.Height() / scale_);
-  window.sent.clear();
+  const int shownWidth = std::min(frame.width, windowWidth / scale_);
+  const int shownHeight = std::min(frame.height, windowHeight / scale_);
   for (int i = 0; i < count; ++i) {
     const ScreenRect box = ClippedToFrame(boxes[i], shownWidth, shownHeight);
-    if (box.width <= 0) continue;
-    CopyInto(image, frame.pixels, frame.pitch, box, scale_);
-    window.sent.push_back(ScreenRect{box.x * scale_, box.y * scale_, box.width * scale_, box.height * scale_});
+    if (box.width > 0) SendScaled(image, frame.pixels, frame.pitch, box, scale_);
   }
-  if (showFps_) {
-    const ScreenRect strip = fps_.DrawInto(image.Pixels(), image.Pitch(), image.Width(), image.Height());
-    if (strip.width > 0) window.sent.push_back(strip);
-  }
+  if (showFps_) SendFps(image, windowWidth, windowHeight);
+  image.Send();
   window.frameWidth = frame.width;
   window.frameHeight = frame.height;
-  // A hidden or minimised window is not sent anything: it is sent whole
-  // when it is exposed again.
-  if (!IsShowing(window.window)) return;
-  if (everything) {
-    const ScreenRect image{0, 0, windowWidth, windowHeight};
-    window.shm->Send(&image, 1);
-  } else {
-    image.Send(window.sent.data(), static_cast<int>(window.sent.size()));
-  }
+  window.shmWidth = windowWidth;
+  window.shmHeight = windowHeight;
+  window.shmStale = false;
+}
+
+void SdlBackend::SendFps(X11ShmImage& image, int windowWidth, int windowHeight) {
+  const ScreenRect strip = ClippedToFrame(fps_.Strip(windowHeight), windowWidth, windowHeight);
+  if (strip.width <= 0 || strip.width > image.Width() || strip.height > image.Rows()) return;
+  std::uint32_t* place = image.Place(strip.x, strip.y, strip.width, strip.height);
+  if (place != nullptr) fps_.DrawInto(place, image.Pitch(), strip, windowHeight);
+}
+
+// The window lost what it showed: the platform presents it whole again.
+void SdlBackend::AskForWholeFrame(SdlWindow& window) {
+  window.shmStale = true;
+  InputEvent exposed;
+  exposed.kind = InputEvent::Kind::Exposed;
+  exposed.window = window.id;
+  pending_.Push(exposed);
 }
 
 }  // namespace platform::sdl

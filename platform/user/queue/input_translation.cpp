@@ -145,6 +145,7 @@ void QueueInputEvent(const InputEvent& event) {
     case InputEvent::Kind::FocusLost: FollowNativeFocus(event); break;
     case InputEvent::Kind::Terminate: PostQuitMessage(static_cast<std::int16_t>(event.exitCode)); break;
     case InputEvent::Kind::ScreenResized: FollowScreenSize(event.x, event.y); break;
+    case InputEvent::Kind::Exposed: FollowNativeExpose(event); break;
   }
 }
 

@@ -216,6 +216,17 @@ void FollowNativeWindowMove(const InputEvent& event) {
   }
 }
 
+void FollowNativeExpose(const InputEvent& event) {
+  if (event.window == 0) return;
+  for (HWND handle : TopLevelWindows()) {
+    Window* root = LookupWindow(handle);
+    if (root == nullptr || root->native != event.window) continue;
+    root->dirty = true;
+    root->changed.AddEverything();
+    return;
+  }
+}
+
 // The popups that had a native window of their own above this one lose
 // theirs with it, as they would have been hidden with it.
 void DropNativeWindow(Window& topLevel) {

@@ -137,6 +137,8 @@ void DropNativeWindow(Window& topLevel);
 // and frame, a drag): the window it shows, with the popups laid over it,
 // moves to where the screen shows it.
 void FollowNativeWindowMove(const InputEvent& event);
+// The native window lost what it showed: its next present is whole.
+void FollowNativeExpose(const InputEvent& event);
 // The screen rectangle that a top-level window's native window shows.
 ScreenRect NativeContentBounds(const Window& topLevel);
 bool IsFullScreenWindow(const Window& topLevel);
