@@ -10,8 +10,9 @@
 // its own, following its size and ending when it goes.
 //
 // LIMITATIONS: the platform's screen is one monitor (display 0's primary
-// one); the saver covers the others with black, and a monitor added while it
-// runs is covered only when it belongs to that X screen (see sdl_monitors.h); the wheel and any fourth or fifth mouse button
+// one); the saver covers the others, black until whoever `coversChanged`
+// names draws there, and a monitor added while it runs is covered only when
+// it belongs to that X screen (see sdl_monitors.h); the wheel and any fourth or fifth mouse button
 // are reported as the middle button or not at all (the old platform knew
 // three buttons); on Wayland no program can grab the keyboard of the whole
 // desktop, so SetInputGrab there only asks the compositor for what a window
@@ -23,8 +24,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.h"
 
@@ -42,6 +45,18 @@ enum class SdlTarget {
   OwnWindow,      // a new resizable desktop window; its close button ends the program
 };
 
+// A monitor the saver's own window does not show: its cover, an X window
+// of the monitor's size that no window manager manages, in which another
+// program (one per monitor, started by the process entry) may draw.
+struct MonitorCover {
+  unsigned long window = 0;
+  int width = 0;
+  int height = 0;
+};
+// Told every cover there is after each change, and an empty list when the
+// saver's window goes; called from the backend's own loop.
+using CoversChanged = std::function<void(const std::vector<MonitorCover>&)>;
+
 struct SdlBackendOptions {
   // Whole-number scale from the platform's pixels to the display's: every
   // platform pixel becomes scale x scale display pixels (nearest
@@ -56,6 +71,9 @@ struct SdlBackendOptions {
   // Frames per second in the bottom-left corner of the saver's window,
   // drawn over the frame on the screen only.
   bool showFps = false;
+  // Who draws on the monitors the saver's window leaves to covers; without
+  // one they stay black.
+  CoversChanged coversChanged;
 };
 
 // Opens SDL's video.  Returns null and a one-line reason in `error` when

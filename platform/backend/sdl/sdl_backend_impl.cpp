@@ -10,10 +10,11 @@
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_display_loss.h"
-#include "platform/backend/sdl/sdl_monitors.h"
+#include "platform/backend/sdl/sdl_randr.h"
 #include "platform/backend/sdl/sdl_pointer.h"
 #include "platform/backend/sdl/sdl_raw_keys.h"
 #include "platform/backend/sdl/sdl_signals.h"
+#include "platform/backend/sdl/sdl_x11_handles.h"
 
 namespace platform {
 
@@ -97,7 +98,10 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
   // ends the process; only the clean way through the loop is lost.
   sdl::InstallTerminationSignals(wakeEventType);
   const int scale = options.scale > 0 ? options.scale : AutomaticScaleFor(screen.w);
-  return std::make_unique<sdl::SdlBackend>(scale, options.vsync, screen, wakeEventType, target, options.showFps);
+  auto backend =
+      std::make_unique<sdl::SdlBackend>(scale, options.vsync, screen, wakeEventType, target, options.showFps);
+  backend->ListenToCovers(options.coversChanged);
+  return backend;
 }
 
 namespace sdl {
@@ -137,10 +141,19 @@ int SdlBackend::FromDesktop(int offset) const {
   return offset >= 0 ? offset / scale_ : -((-offset + scale_ - 1) / scale_);
 }
 
+// A pointer on a cover is where the cover's own input would put it.
 void SdlBackend::CursorPos(int& x, int& y) {
   int desktopX = 0;
   int desktopY = 0;
-  DesktopPointer(windows_.empty() ? nullptr : windows_.front().window, desktopX, desktopY);
+  int screen = 0;
+  DesktopPointer(windows_.empty() ? nullptr : windows_.front().window, desktopX, desktopY, &screen);
+  SDL_Point onCover{};
+  if (covers_.PointerAt(screen, desktopX, desktopY, ScreenWidth(), ScreenHeight(), scale_, onCover)) {
+    x = onCover.x;
+    y = onCover.y;
+    return;
+  }
+  covers_.Pointer().Left();
   x = FromDesktopX(desktopX);
   y = FromDesktopY(desktopY);
 }
@@ -154,7 +167,20 @@ void SdlBackend::WarpCursor(int x, int y) {
   if (DrawsForDaemon()) return;
   x = SDL_clamp(x, 0, ScreenWidth() - 1);
   y = SDL_clamp(y, 0, ScreenHeight() - 1);
+  // On another monitor the pointer moves as far, but stays on it.
+  if (covers_.Pointer().IsOnCover() && WarpOnCover(x, y)) return;
   SDL_WarpMouseGlobal(ToDesktopX(x), ToDesktopY(y));
+}
+
+bool SdlBackend::WarpOnCover(int x, int y) {
+  const std::optional<X11Handles> handles = X11HandlesOf(windows_.empty() ? nullptr : windows_.front().window);
+  if (!handles) return false;
+  int screen = 0;
+  const SDL_Point target = covers_.Pointer().WarpTarget(x, y, scale_, screen);
+  if (screen < 0 || screen >= ScreenCount(handles->display)) return false;
+  XWarpPointer(handles->display, None, RootWindow(handles->display, screen), 0, 0, 0, 0, target.x, target.y);
+  XFlush(handles->display);
+  return true;
 }
 
 void SdlBackend::ShowCursor(bool visible) {

@@ -113,9 +113,11 @@ class SdlBackend final : public Backend {
   int TerminationExitCode() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
+  void ListenToCovers(CoversChanged listener) { covers_.SetListener(std::move(listener)); }
 
  private:
   SdlWindow* Find(NativeWindowId id);
+  bool WarpOnCover(int x, int y);
   struct Frame {
     const std::uint32_t* pixels;
     int width, height, pitch;
@@ -165,7 +167,7 @@ class SdlBackend final : public Backend {
   std::vector<SdlWindow> windows_;
   PendingEvents pending_;
   InputGrab grab_;
-  ScreenCovers covers_;  // the display's other X screens, while the saver shows
+  ScreenCovers covers_;  // the other monitors and X screens, while the saver shows
   bool terminationDelivered_ = false;
   std::vector<std::uint8_t> scaledRow_;  // one converted row while scaling, reused
   DaemonTarget target_;

@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_key_map.h"
+#include "platform/backend/sdl/sdl_randr.h"
 #include "platform/backend/sdl/sdl_raw_keys.h"
 #include "platform/backend/sdl/sdl_signals.h"
 #include "platform/backend/sdl/sdl_window_loss.h"
@@ -124,6 +125,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       InputEvent move;
       move.kind = InputEvent::Kind::MouseMove;
       move.window = event.motion.windowID;
+      covers_.Pointer().Left();
       ToScreen(event.motion.windowID, event.motion.x, event.motion.y, move.x, move.y);
       pending_.Push(move);
       break;
@@ -141,7 +143,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       TranslateRawKey(event.syswm);
       TranslateWindowLoss(event.syswm);
       InputEvent covered;
-      if (covers_.Translate(event.syswm, ScreenWidth(), ScreenHeight(), covered)) pending_.Push(covered);
+      if (covers_.Translate(event.syswm, ScreenWidth(), ScreenHeight(), scale_, covered)) pending_.Push(covered);
       break;
     }
     default:
@@ -219,6 +221,7 @@ void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& button, bool down) 
   InputEvent out;
   out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
   out.window = button.windowID;
+  covers_.Pointer().Left();
   switch (button.button) {
     case SDL_BUTTON_LEFT: out.button = 0; break;
     case SDL_BUTTON_RIGHT: out.button = 1; break;

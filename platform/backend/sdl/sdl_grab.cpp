@@ -111,8 +111,14 @@ bool InputGrab::Attempt() {
   // everything else on the display comes to this window.
   const int keyboard = XGrabKeyboard(x->display, x->window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
   const unsigned int pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  // Outside the grab window the server shows the grab's cursor: none at all,
+  // so that no arrow appears over another monitor; inside, the window's own.
+  if (blankCursor_ == 0) {
+    blankCursor_ = MakeBlankCursor(x->display, x->window);
+    cursorDisplay_ = x->display;
+  }
   const int pointer = XGrabPointer(x->display, x->window, True, pointerEvents, GrabModeAsync, GrabModeAsync,
-                                   None, None, CurrentTime);
+                                   None, blankCursor_, CurrentTime);
   return keyboard == GrabSuccess && pointer == GrabSuccess;
 }
 
@@ -125,6 +131,9 @@ void InputGrab::Release() {
   }
   XUngrabKeyboard(x->display, CurrentTime);
   XUngrabPointer(x->display, CurrentTime);
+  if (blankCursor_ != 0 && cursorDisplay_ == x->display) XFreeCursor(x->display, blankCursor_);
+  blankCursor_ = 0;
+  cursorDisplay_ = nullptr;
   XFlush(x->display);
 }
 

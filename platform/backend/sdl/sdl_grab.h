@@ -39,6 +39,8 @@ class InputGrab {
   long restoreEventMask_ = 0;
   std::uint64_t nextAttemptMs_ = 0;
   std::uint64_t fastRetryUntilMs_ = 0;
+  unsigned long blankCursor_ = 0;  // the grab's cursor, made on first use
+  void* cursorDisplay_ = nullptr;   // the connection it was made on
 };
 
 }  // namespace platform::sdl

@@ -3,8 +3,9 @@
 // names none), so that the scene, its prompt and every dialog stay whole on
 // one monitor, and the full-screen window covers it.  Every other monitor of
 // that X screen, and every other X screen of the display (Xvfb's -screen 1,
-// a "zaphod" desktop), gets a black window of its own, with no cursor, whose
-// pointer input is passed on as the saver's.
+// a "zaphod" desktop), gets a cover of its own: a black window, with no
+// cursor, whose pointer input is passed on as the saver's, and which is
+// handed to whoever draws that monitor's night (see `CoversChanged`).
 #pragma once
 
 #include <SDL.h>
@@ -13,50 +14,61 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/sdl_cover_pointer.h"
 
 namespace platform::sdl {
 
-// The primary monitor inside `display` (desktop pixels), or `display`.
-SDL_Rect PrimaryMonitorIn(const SDL_Rect& display);
-// The monitor of `window`'s screen that holds (x, y), or `fallback`.
-SDL_Rect MonitorAt(SDL_Window* window, int x, int y, const SDL_Rect& fallback);
-
 class ScreenCovers {
  public:
+  // Told the whole list after every change, and an empty one at the end.
+  void SetListener(CoversChanged listener) { listener_ = std::move(listener); }
   // Covers every monitor of `window`'s X screen but `screenMonitor`, and
-  // every other X screen of the display.
+  // every other X screen of the display.  A monitor that was covered before
+  // keeps its cover, and so whatever is drawn in it.
   void Cover(SDL_Window* window, const SDL_Rect& screenMonitor);
   void Uncover();
-  // Reads the monitors again, at most every half second while covering, and
-  // covers again when they changed: a monitor plugged in or taken away while
-  // the saver runs is never left showing the desktop.
+  // Reads the monitors again, at most every quarter second while covering,
+  // and follows a change: a monitor plugged in or taken away while the
+  // saver runs gains or loses its cover.
   void FollowMonitorChanges(std::uint64_t nowMs);
   // For a raw X event on a cover: true, with `event` filled in as the
-  // pointer's movement or button, its position spread over a screen of
-  // `width` x `height` so that a movement there is a movement the saver sees.
-  bool Translate(const SDL_SysWMEvent& raw, int width, int height, InputEvent& event) const;
+  // pointer's movement or button on the platform's screen of `width` x
+  // `height` at `scale` (see sdl_cover_pointer.h).
+  bool Translate(const SDL_SysWMEvent& raw, int width, int height, int scale, InputEvent& event);
+  // For the pointer at desktop (x, y) of X screen `screen`: true, with
+  // `at` its position on the platform's screen, when it is on a cover.
+  bool PointerAt(int screen, int x, int y, int width, int height, int scale, SDL_Point& at);
+  // The pointer, when it was last seen on a cover.
+  CoverPointer& Pointer() { return pointer_; }
 
  private:
-  void* display_ = nullptr;  // SDL's own X connection
   struct CoverWindow {
     unsigned long window = 0;
-    int width = 1;
-    int height = 1;
-    int x = 0;  // its corner on its screen
-    int y = 0;
+    int screen = 0;
+    SDL_Rect area{};  // on its screen
   };
-  void AddCover(int screen, const SDL_Rect& area);
-  // Every monitor of the window's screen, then every screen's size (as
-  // {screen, -1, width, height}), into `layout`, whose storage is reused.
-  void ReadLayout(int ownScreen, std::vector<SDL_Rect>& layout) const;
+  // Every monitor but the saver's own, then every other screen, each as
+  // {screen, area}, into `wanted`, whose storage is reused.
+  struct Place {
+    int screen = 0;
+    SDL_Rect area{};
+  };
+  void ReadWanted(std::vector<Place>& wanted);
+  unsigned long MakeCover(const Place& place);
+  void Tell();
+
+  void* display_ = nullptr;  // SDL's own X connection
   std::vector<CoverWindow> covers_;
   SDL_Window* window_ = nullptr;  // the saver's window, while covering
   SDL_Rect screenMonitor_{};
   int ownScreen_ = 0;
-  std::vector<SDL_Rect> layout_;  // as it was when last covered
-  std::vector<SDL_Rect> latest_;  // as last read, compared with layout_
+  std::vector<Place> wanted_;  // as last read, reused
+  std::vector<SDL_Rect> monitors_;  // reused by ReadWanted
   std::uint64_t nextCheckMs_ = 0;
   unsigned long cursor_ = 0;
+  CoversChanged listener_;
+  CoverPointer pointer_;
 };
 
 }  // namespace platform::sdl

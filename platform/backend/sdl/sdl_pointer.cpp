@@ -6,7 +6,8 @@
 
 namespace platform::sdl {
 
-void DesktopPointer(SDL_Window* window, int& x, int& y) {
+void DesktopPointer(SDL_Window* window, int& x, int& y, int* screen) {
+  if (screen != nullptr) *screen = 0;
   if (const std::optional<X11Handles> handles = X11HandlesOf(window)) {
     Display* display = handles->display;
     Window root = 0;
@@ -14,7 +15,13 @@ void DesktopPointer(SDL_Window* window, int& x, int& y) {
     int windowX = 0;
     int windowY = 0;
     unsigned int buttons = 0;
-    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &buttons)) {
+    // On another screen the answer is False, but the position is still
+    // the pointer's on that screen's root.
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &buttons);
+    if (root != 0) {
+      for (int i = 0; screen != nullptr && i < ScreenCount(display); ++i) {
+        if (RootWindow(display, i) == root) *screen = i;
+      }
       return;
     }
   }

@@ -8,7 +8,8 @@
 namespace platform::sdl {
 
 // The pointer on the desktop, in desktop pixels; `window` is any window of
-// ours (it names the X connection), or null.
-void DesktopPointer(SDL_Window* window, int& x, int& y);
+// ours (it names the X connection), or null.  `screen`, when given, is the
+// X screen the pointer is on (0 where that cannot be told).
+void DesktopPointer(SDL_Window* window, int& x, int& y, int* screen = nullptr);
 
 }  // namespace platform::sdl

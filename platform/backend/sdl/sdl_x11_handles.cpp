@@ -12,4 +12,13 @@ std::optional<X11Handles> X11HandlesOf(SDL_Window* window) {
   return X11Handles{info.info.x11.display, info.info.x11.window};
 }
 
+Cursor MakeBlankCursor(Display* display, Window anyWindow) {
+  const char nothing[1] = {0};
+  const Pixmap blank = XCreateBitmapFromData(display, anyWindow, nothing, 1, 1);
+  XColor black{};
+  const Cursor cursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(display, blank);
+  return cursor;
+}
+
 }  // namespace platform::sdl

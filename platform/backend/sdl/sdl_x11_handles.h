@@ -19,4 +19,8 @@ struct X11Handles {
 // when `window` is null or not on X11.
 std::optional<X11Handles> X11HandlesOf(SDL_Window* window);
 
+// A cursor of one transparent pixel, made on `display` for the screen of
+// `anyWindow`; the caller frees it.
+Cursor MakeBlankCursor(Display* display, Window anyWindow);
+
 }  // namespace platform::sdl
