@@ -15,12 +15,18 @@ std::optional<std::time_t>& FixedNow() {
   return now;
 }
 
+std::time_t& Shift() {
+  static std::time_t seconds = 0;
+  return seconds;
+}
+
 }  // namespace
 
 namespace platform {
 
 void SetCalendarClockForTesting(std::optional<std::time_t> now) { FixedNow() = now; }
 void FixCalendarClock(std::time_t now) { FixedNow() = now; }
+void ShiftCalendarClock(std::time_t seconds) { Shift() = seconds; }
 
 }  // namespace platform
 
@@ -30,7 +36,7 @@ std::time_t time(std::time_t* result) noexcept {
     now = *FixedNow();
   } else {
     struct timespec spec;
-    now = clock_gettime(CLOCK_REALTIME, &spec) == 0 ? spec.tv_sec : static_cast<std::time_t>(-1);
+    now = clock_gettime(CLOCK_REALTIME, &spec) == 0 ? spec.tv_sec + Shift() : static_cast<std::time_t>(-1);
   }
   if (result != nullptr) *result = now;
   return now;

@@ -12,5 +12,8 @@ void SetCalendarClockForTesting(std::optional<std::time_t> now);
 // Holds the clock at `now` for the rest of the run, so that what the program
 // derives from it (the scene's placement) comes out the same every time.
 void FixCalendarClock(std::time_t now);
+// Runs the real clock `seconds` ahead for the rest of the run, so that a
+// second scene started in the same second is placed differently.
+void ShiftCalendarClock(std::time_t seconds);
 
 }  // namespace platform

@@ -117,4 +117,20 @@ TEST(CalendarClock, ATestValueStandsUntilItIsCleared) {
   EXPECT_LE(std::abs(static_cast<long long>(time(nullptr)) - real), 2);
 }
 
+// A shifted clock runs that far ahead of the real one; a fixed value still
+// stands over it.
+TEST(CalendarClock, AShiftRunsTheRealClockAheadAndAFixedValueStillWins) {
+  const auto real = [] {
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  };
+  platform::ShiftCalendarClock(40000);
+  EXPECT_LE(std::abs(static_cast<long long>(time(nullptr)) - real() - 40000), 2);
+  platform::SetCalendarClockForTesting(std::time_t(1234));
+  EXPECT_EQ(time(nullptr), 1234);
+  platform::SetCalendarClockForTesting(std::nullopt);
+  platform::ShiftCalendarClock(0);
+  EXPECT_LE(std::abs(static_cast<long long>(time(nullptr)) - real()), 2);
+}
+
 }  // namespace
