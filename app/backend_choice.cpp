@@ -108,6 +108,7 @@ std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options) 
   platform::SdlBackendOptions sdlOptions;
   sdlOptions.scale = options.scale;
   sdlOptions.showFps = options.showFps;
+  sdlOptions.coversChanged = options.coversChanged;
   switch (options.target.kind) {
     case HackTarget::Kind::None: sdlOptions.target = platform::SdlTarget::Desktop; break;
     case HackTarget::Kind::Root: sdlOptions.target = platform::SdlTarget::RootWindow; break;

@@ -25,6 +25,7 @@
 #include "app/backend_option_words.h"
 #include "app/options.h"
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
 
 namespace gourdlight::app {
 
@@ -39,6 +40,8 @@ struct BackendOptions {
   int scale = 0;  // 0: automatic
   HackTarget target;     // where the saver draws; Root already resolved (below)
   bool showFps = false;  // --fps
+  // Who draws the monitors the saver's own window does not (the X11 saver).
+  platform::CoversChanged coversChanged;
 };
 
 inline constexpr int kExitNoBackend = 2;

@@ -3,15 +3,18 @@
 // another instance runs, and WinMain, whose result is the exit code.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/backend_choice.h"
 #include "app/instance_lock.h"
+#include "app/monitor_helpers.h"
 #include "app/options.h"
 #include "app/recording_options.h"
 #include "app/saver_recording.h"
 #include "platform/backend/backend.h"
+#include "platform/kernel/calendar_clock.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/kernel/termination_signals.h"
 #include "platform/user/messages.h"
@@ -81,6 +84,20 @@ int main(int argc, char** argv) {
 
   backendOptions.saverOnOwnScreen = options.target.kind == HackTarget::Kind::None &&
                                     ChooseRunMode(options.commandLine.c_str()) == RunMode::Saver;
+  // A helper drawing one monitor of a saver ends with that saver.
+  if (options.helperOf != 0 && !TieToParent(options.helperOf)) return 0;
+  // Its figures are placed by a clock of its own, so that monitors started
+  // in the same second do not show the same night: the window's number
+  // differs for every monitor.
+  if (options.helperOf != 0) platform::ShiftCalendarClock(options.target.windowId & 0xFFFFu);
+  // The saver's other monitors each get a night of their own; the helpers
+  // live as long as the backend that tells them where to draw.
+  if (backendOptions.saverOnOwnScreen && !backendOptions.headless) {
+    auto helpers = std::make_shared<MonitorHelpers>(options.passOn);
+    backendOptions.coversChanged = [helpers](const std::vector<platform::MonitorCover>& covers) {
+      helpers->Follow(covers);
+    };
+  }
   std::unique_ptr<platform::Backend> backend = ChooseBackend(backendOptions);
   if (!backend) return kExitNoBackend;
   platform::InstallBackend(std::move(backend));

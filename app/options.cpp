@@ -117,6 +117,7 @@ ProgramOptions ParseOptions(int argc, const char* const* argv) {
       options.showVersion = true;
     } else if (name == "fps") {
       options.showFps = true;
+      options.passOn.emplace_back(argument);
     } else if (name == "root") {
       SetTarget(options, HackTarget::Kind::Root);
     } else if (name == "window") {
@@ -138,13 +139,24 @@ ProgramOptions ParseOptions(int argc, const char* const* argv) {
         return options;
       }
       options.settingOverrides.push_back(SettingOverride{setting->key, text});
+      options.passOn.emplace_back(argument);
+      options.passOn.emplace_back(text);
     } else if (const int values = BackendOptionValueCount(argument); values >= 0) {
       if (i + values >= argc) {
         options.error = std::string(argument) + " needs a value";
         return options;
       }
       for (int k = 0; k <= values; ++k) options.backendOptions.emplace_back(argv[i + k]);
+      if (argument == "--scale") options.passOn.insert(options.passOn.end(), argv + i, argv + i + 2);
       i += values;
+    } else if (argument == "--helper-of") {
+      const char* text = value();
+      if (text == nullptr) return options;
+      if (!IsDigits(text) || std::strlen(text) > 9 || std::atoi(text) < 2) {
+        options.error = "--helper-of needs a process id, not \"" + std::string(text) + "\"";
+        return options;
+      }
+      options.helperOf = std::atoi(text);
     } else if (RecordingOptionValueCount(argument) == 1) {
       const char* text = value();
       if (text == nullptr) return options;
@@ -159,6 +171,9 @@ ProgramOptions ParseOptions(int argc, const char* const* argv) {
       options.commandLine += argument;
       firstSaverArgument = false;
     }
+  }
+  if (options.helperOf != 0 && options.target.kind != HackTarget::Kind::WindowId) {
+    options.error = "--helper-of draws into a window of that saver: it needs --window-id";
   }
   return options;
 }
@@ -179,7 +194,8 @@ std::string UsageText() {
          "  --headless    run on a virtual screen, without a display; with no input\n"
          "                to read, the program soon ends by itself\n"
          "  --scale N     show every pixel as N x N display pixels (1 to 8); by\n"
-         "                default 2 on a desktop at least 3000 pixels wide, else 1\n"
+         "                default 2 on a monitor at least 3000 pixels wide, else 1,\n"
+         "                chosen for each monitor by its own width\n"
          "  --backend B   show the saver with B: \"wayland\" (the native Wayland\n"
          "                backend, chosen by itself when WAYLAND_DISPLAY answers)\n"
          "                or \"sdl\" (SDL2: X11, or what SDL_VIDEODRIVER names)\n"
@@ -190,6 +206,8 @@ std::string UsageText() {
          "  --window-id ID   into an existing window (decimal, or hex after 0x)\n"
          "  --window         into a new resizable window of its own\n"
          "  --fps            show the frames per second in a corner\n"
+         "  --helper-of PID  with --window-id: draw one monitor of the saver PID\n"
+         "                   and end with it (the saver starts these itself)\n"
          "\n"
          "Settings for this run only, read as control.ini's values are (the same\n"
          "limits) and never saved:\n"

@@ -46,6 +46,12 @@ struct ProgramOptions {
   // The recording's option words with their values (--record FILE, --size
   // WxH, ...), in command-line order, for ParseRecordingOptions.
   std::vector<std::string> recordingOptions;
+  // The option words (with their values) that the saver passes on to the
+  // helpers drawing its other monitors: the settings, --scale and --fps.
+  std::vector<std::string> passOn;
+  // --helper-of PID: this process draws one monitor of the saver PID (see
+  // app/monitor_helpers.h); 0 when not.
+  int helperOf = 0;
   // The saver's command line: the remaining arguments joined with single blanks.
   std::string commandLine;
   // Set when an option is wrong (unknown, a missing or bad value); the

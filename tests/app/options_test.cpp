@@ -162,11 +162,32 @@ TEST(ParseOptions, AWrongOptionIsOneLineNamingIt) {
        "--window-id needs a window id (decimal, or hex after 0x), not \"00000000001\""},
       {{"--window-id", "0x100000000"},
        "--window-id needs a window id (decimal, or hex after 0x), not \"0x100000000\""},
+      {{"--helper-of", "1234", "/s"}, "--helper-of draws into a window of that saver: it needs --window-id"},
+      {{"--window-id", "5", "--helper-of"}, "--helper-of needs a value"},
+      {{"--window-id", "5", "--helper-of", "1"}, "--helper-of needs a process id, not \"1\""},
+      {{"--window-id", "5", "--helper-of", "-7"}, "--helper-of needs a process id, not \"-7\""},
+      {{"--window-id", "5", "--helper-of", "12x"}, "--helper-of needs a process id, not \"12x\""},
+      {{"--window-id", "5", "--helper-of", "9999999999"}, "--helper-of needs a process id, not \"9999999999\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     EXPECT_EQ(Parse(c.arguments).error, c.error);
   }
+}
+
+// What a saver hands on to the helpers that draw its other monitors: the
+// settings of this run, the scale and --fps, each as it was written; the
+// place to draw and the switch are the helper's own.
+TEST(ParseOptions, TheSettingsScaleAndFpsArePassedOnToTheHelpersAsWritten) {
+  const ProgramOptions options =
+      Parse({"-pumpkins", "5", "--scale", "2", "--headless", "/s", "--fps", "--harvest-moon", "3"});
+  EXPECT_EQ(options.passOn,
+            (std::vector<std::string>{"-pumpkins", "5", "--scale", "2", "--fps", "--harvest-moon", "3"}));
+  EXPECT_EQ(options.helperOf, 0);
+  const ProgramOptions helper = Parse({"--window-id", "0x2a", "--helper-of", "4321"});
+  EXPECT_EQ(helper.error, "");
+  EXPECT_EQ(helper.helperOf, 4321);
+  EXPECT_EQ(helper.target.windowId, 0x2au);
 }
 
 TEST(ParseOptions, HelpAndDescribeAreAnsweredWhereverTheyStand) {
