@@ -1,0 +1,346 @@
+// The saver on several monitors, used as a person would: two X screens of
+// different sizes, and one screen that RandR splits into two monitors.  Each
+// monitor shows a night of its own (its moon and its figures), input on any
+// of them counts, the pointer shows on none, and nothing of the saver is
+// left once it has ended, however it ends.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "saver_on_display.h"
+#include "second_client.h"
+#include "tests/support/picture_path.h"
+#include "xvfb_harness.h"
+
+namespace gourdlight::e2e {
+namespace {
+
+constexpr std::uint32_t kDesktopGreen = 0x00A000;
+constexpr std::uint32_t kMoonWhite = 0xFFFFFF;
+
+// Where the dialog face shows on `image`: its bounding box, empty when none.
+struct FaceBox {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+};
+FaceBox DialogFaceBox(const Image& image) {
+  FaceBox box;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.At(x, y) != kDialogFace) continue;
+      box.left = std::min(box.left, x);
+      box.top = std::min(box.top, y);
+      box.right = std::max(box.right, x);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+// One monitor: the X screen it is on and its place there.
+struct Monitor {
+  int screen = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  int CentreX() const { return left + width / 2; }
+  int CentreY() const { return top + height / 2; }
+};
+
+enum class Layout { TwoScreens, SplitScreen };
+
+const char* NameOf(Layout layout) { return layout == Layout::TwoScreens ? "two screens" : "one split screen"; }
+
+// The processes drawing the other monitors of the saver `saver`, found as a
+// person would find them with ps: by their command line.
+std::vector<pid_t> HelpersOf(pid_t saver) {
+  const std::string mark = std::string("--helper-of") + '\0' + std::to_string(saver) + '\0';
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, command, state;
+    stat >> pid >> command >> state;
+    // A zombie no parent has reaped yet has ended all the same.
+    if (text.find(mark) != std::string::npos && state != "Z") found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+class SaverOnMonitors : public SaverOnDisplay {
+ protected:
+  void SetUp() override {
+    SaverOnDisplay::SetUp();
+    // A big moon, so that each monitor's own is plain to see.
+    saverArguments_ = {"--harvest-moon", "3", "/s"};
+  }
+
+  // A private display of `screens`, its roots painted green: the desktop
+  // that must not show.
+  void UseDisplay(const std::vector<std::string>& screens) {
+    std::string why;
+    display_ = XDisplay::StartPrivate(screens, &why);
+    if (!display_) GTEST_SKIP() << why;
+    for (std::size_t screen = 0; screen < screens.size(); ++screen) {
+      ASSERT_TRUE(RunTool({"xsetroot", "-display", display_->Name() + "." + std::to_string(screen), "-solid",
+                           "#00A000"},
+                          *display_));
+    }
+  }
+  // Makes the half of a 2048x768 screen that starts at `left` the RandR
+  // monitor `name`, shown on `output`.
+  bool SetHalfMonitor(const std::string& name, int left, const std::string& output) {
+    return RunTool({"xrandr", "--setmonitor", name, "1024/270x768/203+" + std::to_string(left) + "+0", output},
+                   *display_);
+  }
+  // A 2048x768 screen as two monitors side by side.
+  void SplitIntoTwoMonitors() {
+    ASSERT_TRUE(SetHalfMonitor("left", 0, "screen"));
+    ASSERT_TRUE(SetHalfMonitor("right", 1024, "none"));
+  }
+  // Starts the display of `layout` and names its two monitors, the saver's
+  // own first.
+  void UseLayout(Layout layout) {
+    if (layout == Layout::TwoScreens) {
+      UseDisplay({"1280x1024", "1920x1080"});
+      monitors_ = {{0, 0, 0, 1280, 1024}, {1, 0, 0, 1920, 1080}};
+    } else {
+      UseDisplay({"2048x768"});
+      if (IsSkipped()) return;
+      ASSERT_NO_FATAL_FAILURE(SplitIntoTwoMonitors());
+      monitors_ = {{0, 0, 0, 1024, 768}, {0, 1024, 0, 1024, 768}};
+    }
+  }
+
+  bool ShotOf(const Monitor& monitor, const std::string& path, Image* image) {
+    return TakeScreenshotOfScreen(*display_, monitor.screen, path, image);
+  }
+  // The monitor's part of a screenshot of its screen shows a night: the
+  // moon, figures, and nothing of the desktop.
+  static bool ShowsNight(const Image& image, const Monitor& m) {
+    if (image.width < m.left + m.width || image.height < m.top + m.height) return false;
+    int orange = 0;
+    for (int y = m.top; y < m.top + m.height; ++y) {
+      for (int x = m.left; x < m.left + m.width; ++x) orange += IsPumpkinOrange(image.At(x, y)) ? 1 : 0;
+    }
+    const int right = m.left + m.width;
+    const int bottom = m.top + m.height;
+    return orange > 300 && image.CountOf(kMoonWhite, m.left, m.top, right, bottom) > 5000 &&
+           image.CountOf(kDesktopGreen, m.left, m.top, right, bottom) == 0;
+  }
+  // Waits until `monitor` shows a night, keeping the last screenshot in
+  // `shot` (and at `path` when given).
+  bool WaitForNight(const Monitor& monitor, Image& shot, const std::string& path = "") {
+    const std::string file = path.empty() ? home_ + "/night.png" : path;
+    return WaitUntil([&] { return ShotOf(monitor, file, &shot) && ShowsNight(shot, monitor); }, kTimeoutMs, 200);
+  }
+  // Starts the saver and waits until every monitor shows its night.
+  void StartAndWaitForNights() {
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForFigures());
+    for (std::size_t i = 0; i < monitors_.size(); ++i) {
+      Image shot;
+      ASSERT_TRUE(WaitForNight(monitors_[i], shot)) << "monitor " << i << " shows no night of its own";
+    }
+  }
+  bool MovePointer(const Monitor& monitor, int x, int y) {
+    return RunTool({"xdotool", "mousemove", "--screen", std::to_string(monitor.screen), std::to_string(x),
+                    std::to_string(y)},
+                   *display_);
+  }
+  // No process of the saver `saver` is left within the timeout.
+  void ExpectNoHelperLeft(pid_t saver, const std::vector<pid_t>& helpers) {
+    EXPECT_TRUE(WaitUntil([&] { return HelpersOf(saver).empty(); }, kTimeoutMs, 50))
+        << HelpersOf(saver).size() << " helper(s) outlived the saver";
+    for (pid_t helper : helpers) {
+      EXPECT_TRUE(WaitUntil([&] { return kill(helper, 0) != 0 || HelpersOf(saver).empty(); }, kTimeoutMs, 50));
+    }
+  }
+
+  std::vector<Monitor> monitors_;
+};
+
+// Each monitor shows its own night at its own size, and the protected
+// saver's grab holds over all of them until the password is typed.
+TEST_F(SaverOnMonitors, EachMonitorShowsANightOfItsOwnAndTheGrabHolds) {
+  for (Layout layout : {Layout::TwoScreens, Layout::SplitScreen}) {
+    SCOPED_TRACE(NameOf(layout));
+    ASSERT_NO_FATAL_FAILURE(UseLayout(layout));
+    if (IsSkipped()) return;
+    StorePassword();
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+    const std::string tag = layout == Layout::TwoScreens ? "two-screens" : "split";
+    for (std::size_t i = 0; i < monitors_.size(); ++i) {
+      Image shot;
+      const std::string path = test_pictures::PathFor("saver-" + tag + "-monitor-" + std::to_string(i) + ".png");
+      ASSERT_TRUE(WaitForNight(monitors_[i], shot, path)) << "monitor " << i;
+    }
+    EXPECT_EQ(HelpersOf(saver_->Pid()).size(), 1u);
+    bool keyboard = true;
+    bool pointer = true;
+    EXPECT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                          kTimeoutMs, 100))
+        << "the grab does not hold";
+    ASSERT_NO_FATAL_FAILURE(UnlockWithPassword());
+    ExpectExitWithZero();
+    ExpectNoHelperLeft(saver_->Pid(), {});
+    saver_.reset();
+    display_.reset();
+    WriteControlIni("");
+  }
+}
+
+// 3 pixels of movement anywhere leave the saver running; 4 end it, on the
+// saver's own monitor and on the other one alike.
+TEST_F(SaverOnMonitors, FourPixelsOfMovementOnEitherMonitorEndTheSaverAndThreeDoNot) {
+  for (Layout layout : {Layout::TwoScreens, Layout::SplitScreen}) {
+    for (int on = 0; on < 2; ++on) {
+      SCOPED_TRACE(testing::Message() << NameOf(layout) << ", monitor " << on);
+      ASSERT_NO_FATAL_FAILURE(UseLayout(layout));
+      if (IsSkipped()) return;
+      const Monitor& monitor = monitors_[static_cast<std::size_t>(on)];
+      const int x = monitor.CentreX() + 37;
+      const int y = monitor.CentreY() + 41;
+      // Where the pointer rests at the start is where movement counts from.
+      ASSERT_TRUE(MovePointer(monitor, x, y));
+      ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+      ASSERT_TRUE(MovePointer(monitor, x + 2, y + 1));
+      ASSERT_TRUE(MovePointer(monitor, x + 1, y + 2));
+      Image shot;
+      ASSERT_TRUE(ShotOf(monitor, home_ + "/after-three.png", &shot));
+      EXPECT_TRUE(saver_->Running()) << "3 pixels ended it";
+      ASSERT_TRUE(MovePointer(monitor, x + 3, y + 1));
+      ExpectExitWithZero();
+      saver_.reset();
+      display_.reset();
+    }
+  }
+}
+
+// With the pointer on either monitor at the start, the protected saver
+// shows no pointer there.
+TEST_F(SaverOnMonitors, ThePointerIsHiddenOnEitherMonitorFromTheStart) {
+  for (Layout layout : {Layout::TwoScreens, Layout::SplitScreen}) {
+    for (int on = 0; on < 2; ++on) {
+      SCOPED_TRACE(testing::Message() << NameOf(layout) << ", monitor " << on);
+      ASSERT_NO_FATAL_FAILURE(UseLayout(layout));
+      if (IsSkipped()) return;
+      StorePassword();
+      const Monitor& monitor = monitors_[static_cast<std::size_t>(on)];
+      ASSERT_TRUE(MovePointer(monitor, monitor.CentreX() - 100, monitor.CentreY()));
+      ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+      bool hidden = false;
+      ASSERT_TRUE(CursorLooksHidden(*display_, &hidden)) << "the cursor cannot be read";
+      EXPECT_TRUE(hidden) << "the pointer shows";
+      saver_->Signal(SIGTERM);
+      int code = -1;
+      ASSERT_TRUE(saver_->WaitForExit(kTimeoutMs, &code));
+      saver_.reset();
+      display_.reset();
+      WriteControlIni("");
+    }
+  }
+}
+
+// However the saver ends, the processes drawing its other monitors end too.
+TEST_F(SaverOnMonitors, NothingOfTheSaverOutlivesItHoweverItEnds) {
+  enum class Ending { Key, Password, Terminate, Kill, DisplayLost };
+  struct Case {
+    Ending ending;
+    const char* name;
+  };
+  const Case cases[] = {{Ending::Key, "a key"},
+                        {Ending::Password, "the password"},
+                        {Ending::Terminate, "SIGTERM"},
+                        {Ending::Kill, "kill -9"},
+                        {Ending::DisplayLost, "the display lost"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(UseLayout(Layout::SplitScreen));
+    if (IsSkipped()) return;
+    if (c.ending == Ending::Password) StorePassword();
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+    const pid_t saver = saver_->Pid();
+    const std::vector<pid_t> helpers = HelpersOf(saver);
+    ASSERT_EQ(helpers.size(), 1u);
+    switch (c.ending) {
+      case Ending::Key: ASSERT_TRUE(SendKeys(*display_, window_, {"a"})); break;
+      case Ending::Password: ASSERT_NO_FATAL_FAILURE(UnlockWithPassword()); break;
+      case Ending::Terminate: saver_->Signal(SIGTERM); break;
+      case Ending::Kill: saver_->Signal(SIGKILL); break;
+      case Ending::DisplayLost: ASSERT_TRUE(display_->Kill()); break;
+    }
+    int code = -1;
+    ASSERT_TRUE(saver_->WaitForExit(kTimeoutMs, &code)) << "the saver did not end";
+    ExpectNoHelperLeft(saver, helpers);
+    saver_.reset();
+    display_.reset();
+    WriteControlIni("");
+  }
+}
+
+// A monitor that appears while the saver runs gets its night, and one that
+// goes away takes its night's process with it.
+TEST_F(SaverOnMonitors, AMonitorAddedWhileRunningGetsItsNightAndOneRemovedLosesIt) {
+  UseDisplay({"2048x768"});
+  if (IsSkipped()) return;
+  ASSERT_TRUE(SetHalfMonitor("left", 0, "screen"));
+  StorePassword();
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitForFigures());
+  EXPECT_TRUE(HelpersOf(saver_->Pid()).empty());
+  ASSERT_TRUE(SetHalfMonitor("right", 1024, "none"));
+  const Monitor right{0, 1024, 0, 1024, 768};
+  Image shot;
+  EXPECT_TRUE(WaitForNight(right, shot, test_pictures::PathFor("saver-monitor-added.png")))
+      << "the added monitor shows no night";
+  EXPECT_EQ(HelpersOf(saver_->Pid()).size(), 1u);
+  ASSERT_TRUE(RunTool({"xrandr", "--delmonitor", "right"}, *display_));
+  EXPECT_TRUE(WaitUntil([&] { return HelpersOf(saver_->Pid()).empty(); }, kTimeoutMs, 50))
+      << "the removed monitor's night goes on";
+  EXPECT_TRUE(saver_->Running());
+  ASSERT_NO_FATAL_FAILURE(UnlockWithPassword());
+  ExpectExitWithZero();
+}
+
+// The pointer going from the saver's monitor to another one and back
+// opens no gap in the grab, and neither does a start with the pointer on
+// the other monitor.
+TEST_F(SaverOnMonitors, ThePointerCrossingMonitorsLeavesTheGrabWhole) {
+  UseDisplay({"2048x768"});
+  if (IsSkipped()) return;
+  std::string why;
+  auto other = SecondClient::Connect(*display_, &why);
+  if (!other) GTEST_SKIP() << why;
+  ASSERT_NO_FATAL_FAILURE(SplitIntoTwoMonitors());
+  StorePassword();
+  ASSERT_TRUE(MoveMouse(*display_, 1500, 100));
+  StartAndWaitForFigures();
+  bool keyboard = true;
+  bool pointer = true;
+  ASSERT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                        kTimeoutMs, 100))
+      << "the grab does not hold";
+  for (int crossing = 0; crossing < 4; ++crossing) {
+    ASSERT_TRUE(MoveMouse(*display_, crossing % 2 == 0 ? 100 : 1500, 100));
+    SecondClient::GrabTries tries;
+    other->TryToGrab(1200, &tries);
+    EXPECT_EQ(tries.keyboardTaken, 0) << "crossing " << crossing << ": keyboard taken " << tries.keyboardTaken
+                                      << " of " << tries.tries << " tries";
+    EXPECT_EQ(tries.pointerTaken, 0) << "crossing " << crossing << ": pointer taken " << tries.pointerTaken
+                                     << " of " << tries.tries << " tries";
+  }
+  EXPECT_TRUE(saver_->Running());
+  SettleWithoutDialog();
+  UnlockWithPassword();
+  ExpectExitWithZero();
+}
+
+}  // namespace
+}  // namespace gourdlight::e2e
