@@ -225,7 +225,8 @@ TEST_F(SaverOnMonitors, FourPixelsOfMovementOnEitherMonitorEndTheSaverAndThreeDo
 }
 
 // With the pointer on either monitor at the start, the protected saver
-// shows no pointer there.
+// shows no pointer there.  Over the prompt the arrow shows, and over the
+// night again none.
 TEST_F(SaverOnMonitors, ThePointerIsHiddenOnEitherMonitorFromTheStart) {
   for (Layout layout : {Layout::TwoScreens, Layout::SplitScreen}) {
     for (int on = 0; on < 2; ++on) {
@@ -239,6 +240,20 @@ TEST_F(SaverOnMonitors, ThePointerIsHiddenOnEitherMonitorFromTheStart) {
       bool hidden = false;
       ASSERT_TRUE(CursorLooksHidden(*display_, &hidden)) << "the cursor cannot be read";
       EXPECT_TRUE(hidden) << "the pointer shows";
+      if (on == 0) {
+        ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+        Image shot;
+        ASSERT_TRUE(WaitUntil([&] { return ShotOf(monitor, home_ + "/prompt.png", &shot) &&
+                                           DialogFaceBox(shot).right >= 0; },
+                              kTimeoutMs, 100));
+        const FaceBox prompt = DialogFaceBox(shot);
+        ASSERT_TRUE(MovePointer(monitor, (prompt.left + prompt.right) / 2, (prompt.top + prompt.bottom) / 2));
+        EXPECT_TRUE(WaitUntil([&] { return CursorLooksHidden(*display_, &hidden) && !hidden; }, kTimeoutMs, 50))
+            << "no arrow over the prompt";
+        ASSERT_TRUE(MovePointer(monitor, monitor.left + 20, monitor.top + monitor.height - 20));
+        EXPECT_TRUE(WaitUntil([&] { return CursorLooksHidden(*display_, &hidden) && hidden; }, kTimeoutMs, 50))
+            << "the arrow stays over the night";
+      }
       saver_->Signal(SIGTERM);
       int code = -1;
       ASSERT_TRUE(saver_->WaitForExit(kTimeoutMs, &code));

@@ -195,6 +195,10 @@ void SdlBackend::SetInputGrab(NativeWindowId window, bool grabbed) {
   if (target == nullptr) return;
   if (grabbed) {
     grab_.Start(target->window, NowMs());
+    int x = 0;
+    int y = 0;
+    CursorPos(x, y);  // learns whether the pointer rests on a cover
+    grab_.HideCursorOutside(covers_.Pointer().IsOnCover());
     grab_.Service(NowMs());
   } else if (grab_.Window() == target->window) {
     grab_.Stop();

@@ -126,6 +126,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       move.kind = InputEvent::Kind::MouseMove;
       move.window = event.motion.windowID;
       covers_.Pointer().Left();
+      grab_.HideCursorOutside(false);
       ToScreen(event.motion.windowID, event.motion.x, event.motion.y, move.x, move.y);
       pending_.Push(move);
       break;
@@ -144,6 +145,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       TranslateWindowLoss(event.syswm);
       InputEvent covered;
       if (covers_.Translate(event.syswm, ScreenWidth(), ScreenHeight(), scale_, covered)) pending_.Push(covered);
+      grab_.HideCursorOutside(covers_.Pointer().IsOnCover());
       break;
     }
     default:
@@ -222,6 +224,7 @@ void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& button, bool down) 
   out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
   out.window = button.windowID;
   covers_.Pointer().Left();
+  grab_.HideCursorOutside(false);
   switch (button.button) {
     case SDL_BUTTON_LEFT: out.button = 0; break;
     case SDL_BUTTON_RIGHT: out.button = 1; break;

@@ -36,6 +36,7 @@ constexpr std::uint64_t kFastRetryForMs = 2000;
 constexpr std::uint64_t kSlowRetryMs = 1000;
 constexpr std::uint64_t kReassertMs = 1000;
 constexpr long kUngrabbingEvents = FocusChangeMask | EnterWindowMask | LeaveWindowMask | PropertyChangeMask;
+constexpr unsigned int kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
 }  // namespace
 
@@ -100,6 +101,30 @@ std::uint64_t InputGrab::Service(std::uint64_t nowMs) {
   return nextAttemptMs_;
 }
 
+// With no cursor of its own the grab shows its window's cursor wherever the
+// pointer is outside that window: over another monitor's cover that would be
+// the saver's arrow before it first hid it.  There the grab shows no cursor at
+// all; over the saver's own window it shows the window's, as the platform
+// sets it (the arrow over the password prompt).
+unsigned long InputGrab::GrabCursor(const X11Handles& x) {
+  if (!cursorHidden_) return None;
+  if (blankCursor_ == 0) {
+    blankCursor_ = MakeBlankCursor(x.display, x.window);
+    cursorDisplay_ = x.display;
+  }
+  return blankCursor_;
+}
+
+void InputGrab::HideCursorOutside(bool hidden) {
+  if (hidden == cursorHidden_) return;
+  cursorHidden_ = hidden;
+  const std::optional<X11Handles> x = X11HandlesOf(window_);
+  if (!x) return;
+  // Changes the cursor of a grab that is held; a grab taken later uses it.
+  XChangeActivePointerGrab(x->display, kPointerEvents, GrabCursor(*x), CurrentTime);
+  XFlush(x->display);
+}
+
 bool InputGrab::Attempt() {
   const std::optional<X11Handles> x = X11HandlesOf(window_);
   if (!x) {
@@ -110,15 +135,8 @@ bool InputGrab::Attempt() {
   // Owner events on: our own windows still get their input as usual, and
   // everything else on the display comes to this window.
   const int keyboard = XGrabKeyboard(x->display, x->window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-  const unsigned int pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  // Outside the grab window the server shows the grab's cursor: none at all,
-  // so that no arrow appears over another monitor; inside, the window's own.
-  if (blankCursor_ == 0) {
-    blankCursor_ = MakeBlankCursor(x->display, x->window);
-    cursorDisplay_ = x->display;
-  }
-  const int pointer = XGrabPointer(x->display, x->window, True, pointerEvents, GrabModeAsync, GrabModeAsync,
-                                   None, blankCursor_, CurrentTime);
+  const int pointer = XGrabPointer(x->display, x->window, True, kPointerEvents, GrabModeAsync, GrabModeAsync,
+                                   None, GrabCursor(*x), CurrentTime);
   return keyboard == GrabSuccess && pointer == GrabSuccess;
 }
 

@@ -11,6 +11,8 @@
 
 namespace platform::sdl {
 
+struct X11Handles;
+
 class InputGrab {
  public:
   // Wants the grab for `window` from now on (one window at a time).
@@ -18,6 +20,10 @@ class InputGrab {
   // Releases it (also when the window is about to be destroyed).
   void Stop();
   SDL_Window* Window() const { return window_; }
+
+  // Whether the grab shows no cursor while the pointer is outside its
+  // window (on another monitor's cover), or that window's cursor.
+  void HideCursorOutside(bool hidden);
 
   // The window lost the focus: the grab may be gone, take it again now.
   void OnFocusLost(std::uint64_t nowMs);
@@ -29,6 +35,7 @@ class InputGrab {
 
  private:
   bool Attempt();
+  unsigned long GrabCursor(const X11Handles& x);
   void Release();
   void StopUngrabbingEvents(SDL_Window* window);
   void RestoreUngrabbingEvents();
@@ -39,7 +46,8 @@ class InputGrab {
   long restoreEventMask_ = 0;
   std::uint64_t nextAttemptMs_ = 0;
   std::uint64_t fastRetryUntilMs_ = 0;
-  unsigned long blankCursor_ = 0;  // the grab's cursor, made on first use
+  bool cursorHidden_ = false;
+  unsigned long blankCursor_ = 0;  // the grab's cursor over covers, made on first use
   void* cursorDisplay_ = nullptr;   // the connection it was made on
 };
 
