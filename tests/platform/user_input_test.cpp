@@ -156,6 +156,39 @@ TEST_F(InputTest, SetCursorComesBeforeEachMouseMessage) {
   EXPECT_FALSE(Headless().CursorVisible());
 }
 
+// A disabled window (under a modal popup) takes no mouse input, but it is
+// still asked to set the cursor over itself, with the error hit; its default
+// handling then leaves the cursor as it is, and a procedure may hide it.
+TEST_F(InputTest, ADisabledWindowIsAskedForTheCursorWithTheErrorHitAndGetsNoInput) {
+  const HWND window = Popup(0, 0, 200, 200);
+  EnableWindow(window, FALSE);
+  SetCursor(LoadCursor(0, IDC_ARROW));
+  Headless().MoveMouse(20, 30);
+  Headless().ButtonDown(20, 30, 1, 5);
+  PumpMessagesFor(10);
+  std::vector<std::pair<UINT, LPARAM>> order;
+  for (const Seen& seen : Log()) {
+    if (seen.window == window && (seen.message == WM_SETCURSOR || seen.message == WM_MOUSEMOVE ||
+                                  seen.message == WM_RBUTTONDOWN)) {
+      order.emplace_back(seen.message, seen.message == WM_SETCURSOR ? seen.lParam : 0);
+    }
+  }
+  const std::vector<std::pair<UINT, LPARAM>> expected = {
+      {WM_SETCURSOR, MAKELPARAM(static_cast<WORD>(HTERROR), WM_MOUSEMOVE)},
+      {WM_SETCURSOR, MAKELPARAM(static_cast<WORD>(HTERROR), WM_RBUTTONDOWN)}};
+  EXPECT_EQ(order, expected);
+  EXPECT_TRUE(Headless().CursorVisible()) << "the default handling changed the cursor";
+  CurrentOverride() = [&](HWND target, UINT message, WPARAM, LPARAM, LRESULT& result) {
+    if (target != window || message != WM_SETCURSOR) return false;
+    SetCursor(0);
+    result = TRUE;
+    return true;
+  };
+  Headless().MoveMouse(40, 30);
+  PumpMessagesFor(10);
+  EXPECT_FALSE(Headless().CursorVisible());
+}
+
 TEST_F(InputTest, TheCursorStaysOnTheScreen) {
   struct Case {
     int x, y, expectedX, expectedY;

@@ -68,7 +68,13 @@ bool ResolveMouse(const QueueEntry& entry, MSG& out, LRESULT& hit) {
   if (target == 0) {
     target = WindowFromPoint(screen);
     Window* window = LookupWindow(target);
-    if (window == nullptr || !IsEffectivelyEnabled(*TopLevelOf(window))) return false;
+    if (window == nullptr) return false;
+    if (!IsEffectivelyEnabled(*TopLevelOf(window))) {
+      // A disabled window (one under a modal popup) gets no mouse input, but
+      // it still sets the cursor over itself, told that the hit is an error.
+      SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(static_cast<WORD>(HTERROR), entry.msg.message));
+      return false;
+    }
     hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
     if (LookupWindow(target) == nullptr || hit == HTERROR || hit == HTNOWHERE || hit < 0) return false;
   }

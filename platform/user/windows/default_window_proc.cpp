@@ -3,7 +3,8 @@
 // close with SC_CLOSE, but only while its system menu's Close item is
 // enabled; SC_CLOSE becomes WM_CLOSE; painting validates; erasing fills
 // with the class brush; WM_SETCURSOR shows the class cursor, which for a
-// class without one means no cursor at all.
+// class without one means no cursor at all, and over a disabled window
+// (an error hit) leaves the cursor as it is.
 #include <algorithm>
 #include <cstring>
 
@@ -59,6 +60,8 @@ LRESULT OnNcActivate(Window& window, WPARAM active) {
 LRESULT OnSetCursor(Window& window, LPARAM lParam) {
   if (!IsTopLevel(window) && SendMessage(window.parent, WM_SETCURSOR, window.handle, lParam) != 0) return TRUE;
   const auto hit = static_cast<std::int16_t>(LOWORD(lParam));
+  // Over a disabled window the cursor stays as it is.
+  if (hit == HTERROR) return FALSE;
   if (hit == HTCLIENT) {
     SetCursor(window.windowClass ? window.windowClass->info.hCursor : 0);
   } else {
