@@ -126,6 +126,12 @@ class Backend {
   // (jumping to the next deadline) for the headless one.
   virtual std::uint64_t NowMs() = 0;
 
+  // Whether the popups of the full-screen window go, each in a native
+  // window of its own, to another monitor than the screen's: the one under
+  // the pointer, where a backend shows more monitors than the screen.  Asked
+  // when such a popup is shown; by default they stay inside that window.
+  virtual bool PopupsGoToAnotherMonitor() { return false; }
+
   virtual void CursorPos(int& x, int& y) = 0;
   virtual void WarpCursor(int x, int y) = 0;
   virtual void ShowCursor(bool visible) = 0;

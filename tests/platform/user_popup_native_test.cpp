@@ -1,7 +1,8 @@
 // Owned popups that do not fit inside the native window showing their owner
 // get a native window of their own, above the owner's, and are seen, clicked
 // and closed there; one that fits is laid over its owner's window as
-// before, and the full-screen saver's popups always are.
+// before, and so are the full-screen saver's popups, unless the backend
+// sends them to another monitor.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -154,6 +155,28 @@ TEST_F(PopupNativeTest, TheFullScreenSaversPopupsStayInsideItsWindow) {
   EXPECT_EQ(PixelAt(100, 50), kBlue);
   EXPECT_EQ(PixelAt(300, 300), kRed);
   DestroyWindow(popup);
+}
+
+// With the pointer on another monitor than the screen's, the saver's popup
+// comes up in a native window of its own (which the backend shows on that
+// monitor), and keeps it while it is up, wherever the pointer goes.
+TEST_F(PopupNativeTest, TheFullScreenSaversPopupGoesToAnotherMonitorWhenTheBackendSaysSoAndStays) {
+  MakeOwner(WS_EX_TOPMOST, 0, 0, 1024, 768);
+  Headless().SendPopupsToAnotherMonitor(true);
+  const HWND popup = Popup(412, 334, 200, 100, owner_);
+  RunUntilIdle();
+  ASSERT_EQ(PopupNatives().size(), 1u);
+  EXPECT_EQ(PopupNatives()[0].owner, OwnersNative());
+  EXPECT_EQ(PopupNatives()[0].bounds, (platform::ScreenRect{412, 334, 200, 100}));
+  Headless().SendPopupsToAnotherMonitor(false);
+  MoveWindow(popup, 400, 300, 200, 100, TRUE);
+  RunUntilIdle();
+  ASSERT_EQ(PopupNatives().size(), 1u);
+  EXPECT_EQ(PopupNatives()[0].bounds, (platform::ScreenRect{400, 300, 200, 100}));
+  DestroyWindow(popup);
+  RunUntilIdle();
+  EXPECT_TRUE(PopupNatives().empty());
+  EXPECT_EQ(PixelAt(500, 350), kRed);
 }
 
 TEST_F(PopupNativeTest, ClicksAndCloseRequestsReachThePopupInItsOwnWindow) {

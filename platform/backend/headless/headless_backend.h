@@ -73,6 +73,7 @@ class HeadlessBackend final : public Backend {
   void CursorPos(int& x, int& y) override;
   void WarpCursor(int x, int y) override;
   void ShowCursor(bool visible) override { cursorVisible_ = visible; }
+  bool PopupsGoToAnotherMonitor() override { return popupsElsewhere_; }
   void SetInputGrab(NativeWindowId window, bool grabbed) override;
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
@@ -139,6 +140,9 @@ class HeadlessBackend final : public Backend {
   int PresentMismatches() const { return presentMismatches_; }
   NativeWindowId GrabbedWindow() const { return grabbed_; }
   bool CursorVisible() const { return cursorVisible_; }
+  // As a desktop of several monitors with the pointer on another than the
+  // screen's: the full-screen window's popups then go there.
+  void SendPopupsToAnotherMonitor(bool elsewhere) { popupsElsewhere_ = elsewhere; }
 
  private:
   struct Native {
@@ -166,6 +170,7 @@ class HeadlessBackend final : public Backend {
   int cursorX_ = 0;
   int cursorY_ = 0;
   bool cursorVisible_ = true;
+  bool popupsElsewhere_ = false;
   bool exhausted_ = false;
   bool timeLimitReached_ = false;
   bool checkPartial_ = false;

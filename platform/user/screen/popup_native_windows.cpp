@@ -4,8 +4,9 @@
 // the edge of its owner's desktop window.  Such a popup is shown whole in a
 // borderless native window of its own at its place on the screen, kept above
 // its owner's; once it fits again it is laid over its owner's window as
-// before.  The full-screen saver's popups always stay inside its window,
-// which no other window may cover.
+// before.  The full-screen saver's popups stay inside its window, which no
+// other window may cover, unless the backend sends them to the monitor under
+// the pointer (the saver covers every monitor, but its window only one).
 #include <vector>
 
 #include "platform/user/windows/window_manager.h"
@@ -29,7 +30,10 @@ bool Contains(const ScreenRect& outer, const RECT& inner) {
 bool NeedsNativeWindowOfItsOwn(const Window& popup, const Window* root) {
   if (!IsTopLevel(popup) || popup.owner == 0 || (popup.style & WS_VISIBLE) == 0) return false;
   // Where nothing shows the owner, nothing shows its popups either.
-  if (root == nullptr || root == &popup || root->native == 0 || IsFullScreenWindow(*root)) return false;
+  if (root == nullptr || root == &popup || root->native == 0) return false;
+  // The full-screen window's popups stay inside it unless the backend shows
+  // them on the monitor under the pointer; one sent there stays there.
+  if (IsFullScreenWindow(*root)) return popup.native != 0 || CurrentBackend().PopupsGoToAnotherMonitor();
   return !Contains(NativeContentBounds(*root), popup.rect);
 }
 
