@@ -240,7 +240,7 @@ TEST_F(SaverOnMonitors, ThePointerIsHiddenOnEitherMonitorFromTheStart) {
       bool hidden = false;
       ASSERT_TRUE(CursorLooksHidden(*display_, &hidden)) << "the cursor cannot be read";
       EXPECT_TRUE(hidden) << "the pointer shows";
-      if (on == 0) {
+      {
         ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
         Image shot;
         ASSERT_TRUE(WaitUntil([&] { return ShotOf(monitor, home_ + "/prompt.png", &shot) &&
@@ -257,6 +257,61 @@ TEST_F(SaverOnMonitors, ThePointerIsHiddenOnEitherMonitorFromTheStart) {
       saver_->Signal(SIGTERM);
       int code = -1;
       ASSERT_TRUE(saver_->WaitForExit(kTimeoutMs, &code));
+      saver_.reset();
+      display_.reset();
+      WriteControlIni("");
+    }
+  }
+}
+
+// Whichever monitor the pointer is on when the prompt comes up, the prompt
+// is there, whole, and on no other monitor; the password typed into it ends
+// the saver.
+TEST_F(SaverOnMonitors, ThePromptComesUpOnTheMonitorUnderThePointer) {
+  for (Layout layout : {Layout::TwoScreens, Layout::SplitScreen}) {
+    for (int on = 0; on < 2; ++on) {
+      SCOPED_TRACE(testing::Message() << NameOf(layout) << ", monitor " << on);
+      ASSERT_NO_FATAL_FAILURE(UseLayout(layout));
+      if (IsSkipped()) return;
+      StorePassword();
+      const Monitor& monitor = monitors_[static_cast<std::size_t>(on)];
+      const Monitor& other = monitors_[static_cast<std::size_t>(1 - on)];
+      ASSERT_TRUE(MovePointer(monitor, monitor.left + 60, monitor.top + 50));
+      ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+      ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+      Image shot;
+      const auto whole = [&](const FaceBox& box) {
+        return box.right >= 0 && box.left > monitor.left && box.right < monitor.left + monitor.width - 1 &&
+               box.top > monitor.top && box.bottom < monitor.top + monitor.height - 1;
+      };
+      const std::string path = test_pictures::PathFor(std::string("saver-prompt-") +
+                                                      (layout == Layout::TwoScreens ? "two-screens" : "split") +
+                                                      "-monitor-" + std::to_string(on) + ".png");
+      EXPECT_TRUE(WaitUntil([&] { return ShotOf(monitor, path, &shot) && whole(DialogFaceBox(shot)); }, kTimeoutMs,
+                            100))
+          << "no whole prompt on the monitor under the pointer";
+      Image elsewhere;
+      ASSERT_TRUE(ShotOf(other, home_ + "/other.png", &elsewhere));
+      EXPECT_EQ(elsewhere.CountOf(kDialogFace, other.left, other.top, other.left + other.width,
+                                  other.top + other.height),
+                0)
+          << "a prompt shows on the other monitor";
+      // Its buttons take clicks there: Cancel, in its bottom-right corner,
+      // closes it and the saver runs on.
+      const FaceBox prompt = DialogFaceBox(shot);
+      ASSERT_TRUE(MovePointer(monitor, prompt.right - 60, prompt.bottom - 40));
+      ASSERT_TRUE(Click(*display_, 1));
+      EXPECT_TRUE(WaitUntil([&] { return ShotOf(monitor, home_ + "/gone.png", &shot) && DialogFaceBox(shot).right < 0; },
+                            kTimeoutMs, 100))
+          << "Cancel did not close the prompt";
+      EXPECT_TRUE(saver_->Running());
+      ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+      ASSERT_TRUE(WaitUntil([&] { return ShotOf(monitor, home_ + "/again.png", &shot) && whole(DialogFaceBox(shot)); },
+                            kTimeoutMs, 100))
+          << "no prompt the second time";
+      ASSERT_TRUE(TypeText(*display_, window_, kPassword));
+      ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+      ExpectExitWithZero();
       saver_.reset();
       display_.reset();
       WriteControlIni("");

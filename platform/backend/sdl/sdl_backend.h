@@ -11,8 +11,9 @@
 //
 // LIMITATIONS: the platform's screen is one monitor (display 0's primary
 // one); the saver covers the others, black until whoever `coversChanged`
-// names draws there, and a monitor added while it runs is covered only when
-// it belongs to that X screen (see sdl_monitors.h); the wheel and any fourth or fifth mouse button
+// names draws there, a monitor added while it runs is covered only when it
+// belongs to that X screen (see sdl_monitors.h), and the saver's popups come
+// up on the monitor under the pointer (see sdl_popups.cpp); the wheel and any fourth or fifth mouse button
 // are reported as the middle button or not at all (the old platform knew
 // three buttons); on Wayland no program can grab the keyboard of the whole
 // desktop, so SetInputGrab there only asks the compositor for what a window

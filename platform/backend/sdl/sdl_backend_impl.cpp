@@ -198,7 +198,7 @@ void SdlBackend::SetInputGrab(NativeWindowId window, bool grabbed) {
     int x = 0;
     int y = 0;
     CursorPos(x, y);  // learns whether the pointer rests on a cover
-    grab_.HideCursorOutside(covers_.Pointer().IsOnCover());
+    FollowPointerOnCovers();
     grab_.Service(NowMs());
   } else if (grab_.Window() == target->window) {
     grab_.Stop();

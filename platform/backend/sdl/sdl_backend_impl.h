@@ -46,6 +46,15 @@ struct SdlWindow {
   // corner instead), in desktop pixels.
   int left = 0;
   int top = 0;
+  // A popup shown on another monitor than the screen's: its X window, a
+  // child of that monitor's cover whose corner is (coverX, coverY), and how
+  // far it lies from where the screen would show it, in desktop pixels (see
+  // sdl_popups.cpp).
+  unsigned long coverChild = 0;
+  int coverX = 0;
+  int coverY = 0;
+  int shiftX = 0;
+  int shiftY = 0;
 };
 
 // The window the saver is shown in for a saver daemon (SdlTarget other than
@@ -111,6 +120,7 @@ class SdlBackend final : public Backend {
   void ShowCursor(bool visible) override;
   void SetInputGrab(NativeWindowId window, bool grabbed) override;
   int TerminationExitCode() override;
+  bool PopupsGoToAnotherMonitor() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
   void ListenToCovers(CoversChanged listener) { covers_.SetListener(std::move(listener)); }
@@ -118,6 +128,19 @@ class SdlBackend final : public Backend {
  private:
   SdlWindow* Find(NativeWindowId id);
   bool WarpOnCover(int x, int y);
+  // A popup of the saver's window on the monitor under the pointer, when
+  // that is a cover's; null otherwise.
+  // Fills in `record`'s window and where it lies.
+  bool CreatePopupOnCover(const NativeWindowDesc& desc, SdlWindow& record);
+  void MovePopupOnCover(SdlWindow& window, const ScreenRect& bounds);
+  void DestroyPopupOnCover(SdlWindow& window);
+  bool IsSaverWindow(NativeWindowId id);
+  // Whether the pointer, at desktop (x, y) of X screen `screen`, is over a
+  // popup shown on a cover.
+  bool OverPopupOnCover(int screen, int x, int y);
+  // After pointer input on a cover: the grab shows no cursor there, but the
+  // saver's (the arrow) over a popup on it.
+  void FollowPointerOnCovers();
   struct Frame {
     const std::uint32_t* pixels;
     int width, height, pitch;

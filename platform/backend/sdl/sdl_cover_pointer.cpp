@@ -12,14 +12,17 @@ int Fold(int value, int size) {
 
 }  // namespace
 
-SDL_Point CoverPointer::OnCover(int screen, const SDL_Rect& area, int rootX, int rootY, int width, int height,
-                                int scale) {
+SDL_Point CoverPointer::OnCover(unsigned long cover, int screen, const SDL_Rect& area, int rootX, int rootY,
+                                int width, int height, int scale) {
   onCover_ = true;
+  cover_ = cover;
   screen_ = screen;
   area_ = area;
   root_ = SDL_Point{rootX, rootY};
   const int step = scale > 0 ? scale : 1;
-  reported_ = SDL_Point{Fold((rootX - area.x) / step, width), Fold((rootY - area.y) / step, height)};
+  const int fromMiddleX = (rootX - (area.x + area.w / 2)) / step;
+  const int fromMiddleY = (rootY - (area.y + area.h / 2)) / step;
+  reported_ = SDL_Point{Fold(fromMiddleX + width / 2, width), Fold(fromMiddleY + height / 2, height)};
   return reported_;
 }
 

@@ -145,7 +145,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       TranslateWindowLoss(event.syswm);
       InputEvent covered;
       if (covers_.Translate(event.syswm, ScreenWidth(), ScreenHeight(), scale_, covered)) pending_.Push(covered);
-      grab_.HideCursorOutside(covers_.Pointer().IsOnCover());
+      FollowPointerOnCovers();
       break;
     }
     default:
@@ -188,6 +188,8 @@ void SdlBackend::TranslateWindowLoss(const SDL_SysWMEvent& raw) {
   const unsigned long destroyed = DestroyedXWindow(raw);
   if (destroyed == 0) return;
   for (SdlWindow& window : windows_) {
+    // A popup on a cover goes with its cover when the monitor is taken away.
+    if (window.coverChild == destroyed) window.lost = true;
     // SDL itself replaces a window's X window once while it sets up some
     // renderers; the old one going is no loss.
     if (window.target || window.lost || XWindowOf(window.window) != destroyed) continue;
@@ -237,6 +239,12 @@ void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& button, bool down) 
 void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
   SdlWindow* window = Find(event.windowID);
   if (window == nullptr) return;
+  // A popup on another monitor's cover moves only when told to, in the
+  // cover's own corner, and never has the focus: only its exposes count.
+  if (window->coverChild != 0) {
+    if (event.event == SDL_WINDOWEVENT_EXPOSED) ShowFrame(*window);
+    return;
+  }
   if (window->target) {
     switch (event.event) {
       case SDL_WINDOWEVENT_CLOSE: {

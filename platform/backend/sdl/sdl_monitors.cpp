@@ -135,7 +135,7 @@ bool ScreenCovers::PointerAt(int screen, int x, int y, int width, int height, in
   const SDL_Point point{x, y};
   for (const CoverWindow& cover : covers_) {
     if (cover.screen != screen || !SDL_PointInRect(&point, &cover.area)) continue;
-    at = pointer_.OnCover(cover.screen, cover.area, x, y, width, height, scale);
+    at = pointer_.OnCover(cover.window, cover.screen, cover.area, x, y, width, height, scale);
     return true;
   }
   return false;
@@ -152,13 +152,16 @@ bool ScreenCovers::Translate(const SDL_SysWMEvent& raw, int width, int height, i
     if (x.xany.window == cover.window) on = &cover;
   }
   if (on == nullptr) return false;
+  // Coming back from a window inside the cover (a popup there that closed)
+  // is no movement.
+  if (x.type == EnterNotify && x.xcrossing.detail == NotifyInferior) return false;
   const bool button = x.type == ButtonPress || x.type == ButtonRelease;
   // The wheel is no button (the old platform knew three).
   if (button && x.xbutton.button >= 4 && x.xbutton.button <= 7) return false;
   event = InputEvent{};
   const int rootX = x.type == MotionNotify ? x.xmotion.x_root : button ? x.xbutton.x_root : x.xcrossing.x_root;
   const int rootY = x.type == MotionNotify ? x.xmotion.y_root : button ? x.xbutton.y_root : x.xcrossing.y_root;
-  const SDL_Point at = pointer_.OnCover(on->screen, on->area, rootX, rootY, width, height, scale);
+  const SDL_Point at = pointer_.OnCover(on->window, on->screen, on->area, rootX, rootY, width, height, scale);
   event.x = at.x;
   event.y = at.y;
   if (!button) {

@@ -41,6 +41,8 @@ class ScreenCovers {
   bool PointerAt(int screen, int x, int y, int width, int height, int scale, SDL_Point& at);
   // The pointer, when it was last seen on a cover.
   CoverPointer& Pointer() { return pointer_; }
+  // The X screen of the saver's own window.
+  int OwnScreen() const { return ownScreen_; }
 
  private:
   struct CoverWindow {

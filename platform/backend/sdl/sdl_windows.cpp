@@ -58,6 +58,7 @@ SdlWindow* SdlBackend::Find(NativeWindowId id) {
 NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   if (DrawsForDaemon() && desc.fullscreenTopmost) return ShowInDaemonTarget();
   SDL_Window* window = nullptr;
+  SdlWindow placed;  // where a popup on another monitor lies
   const std::string title = AnsiToUtf8(desc.title);
   if (desc.fullscreenTopmost) {
     const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
@@ -73,8 +74,13 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
     // A popup is made hidden and shown once it is transient for its owner,
     // so that the desktop sees it as the owner's from the start.
     const Uint32 flags = owner != nullptr ? SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN : 0;
-    window = SDL_CreateWindow(title.c_str(), ToDesktopX(desc.bounds.x), ToDesktopY(desc.bounds.y), width, height, flags);
-    if (window != nullptr && owner != nullptr) {
+    if (owner != nullptr && CreatePopupOnCover(desc, placed)) {
+      window = placed.window;
+    } else {
+      window = SDL_CreateWindow(title.c_str(), ToDesktopX(desc.bounds.x), ToDesktopY(desc.bounds.y), width, height,
+                                flags);
+    }
+    if (window != nullptr && owner != nullptr && placed.coverChild == 0) {
       SDL_SetWindowModalFor(window, owner->window);
       SDL_ShowWindow(window);
       SDL_RaiseWindow(window);
@@ -96,7 +102,7 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
       return 0;
     }
   }
-  SdlWindow record;
+  SdlWindow record = std::move(placed);
   record.id = SDL_GetWindowID(window);
   record.window = window;
   record.shm = std::move(shm);
@@ -127,6 +133,10 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
 void SdlBackend::MoveNativeWindow(NativeWindowId id, const ScreenRect& bounds) {
   SdlWindow* window = Find(id);
   if (window == nullptr || window->fullscreen) return;
+  if (window->coverChild != 0) {
+    MovePopupOnCover(*window, bounds);
+    return;
+  }
   SDL_SetWindowPosition(window->window, ToDesktopX(bounds.x), ToDesktopY(bounds.y));
   SDL_SetWindowSize(window->window, SDL_max(bounds.width, 1) * scale_, SDL_max(bounds.height, 1) * scale_);
 }
@@ -146,7 +156,11 @@ void SdlBackend::DestroyNativeWindow(NativeWindowId id) {
       if (it->frame != nullptr) SDL_DestroyTexture(it->frame);
       if (it->renderer != nullptr) SDL_DestroyRenderer(it->renderer);
       // The daemon's window stays: the backend lets go of it at the end.
-      if (!it->target) SDL_DestroyWindow(it->window);
+      if (it->coverChild != 0) {
+        DestroyPopupOnCover(*it);
+      } else if (!it->target) {
+        SDL_DestroyWindow(it->window);
+      }
     }
     if (it->target) target_.inUse = false;
     windows_.erase(it);
