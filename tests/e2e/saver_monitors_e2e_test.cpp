@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -164,7 +165,26 @@ class SaverOnMonitors : public SaverOnDisplay {
     }
   }
 
+  // Runs `body` on each layout with the pointer's monitor `on` first the
+  // saver's own, then the other, each on a display of its own.
+  void ForEachMonitorOfEachLayout(const std::function<void(const Monitor& monitor, int on)>& body) {
+    for (Layout layout : {Layout::TwoScreens, Layout::SplitScreen}) {
+      for (int on = 0; on < 2; ++on) {
+        SCOPED_TRACE(testing::Message() << NameOf(layout) << ", monitor " << on);
+        ASSERT_NO_FATAL_FAILURE(UseLayout(layout));
+        if (IsSkipped()) return;
+        layout_ = layout;
+        body(monitors_[static_cast<std::size_t>(on)], on);
+        if (HasFatalFailure()) return;
+        saver_.reset();
+        display_.reset();
+        WriteControlIni("");
+      }
+    }
+  }
+
   std::vector<Monitor> monitors_;
+  Layout layout_ = Layout::TwoScreens;
 };
 
 // Each monitor shows its own night at its own size, and the protected
@@ -200,123 +220,95 @@ TEST_F(SaverOnMonitors, EachMonitorShowsANightOfItsOwnAndTheGrabHolds) {
 // 3 pixels of movement anywhere leave the saver running; 4 end it, on the
 // saver's own monitor and on the other one alike.
 TEST_F(SaverOnMonitors, FourPixelsOfMovementOnEitherMonitorEndTheSaverAndThreeDoNot) {
-  for (Layout layout : {Layout::TwoScreens, Layout::SplitScreen}) {
-    for (int on = 0; on < 2; ++on) {
-      SCOPED_TRACE(testing::Message() << NameOf(layout) << ", monitor " << on);
-      ASSERT_NO_FATAL_FAILURE(UseLayout(layout));
-      if (IsSkipped()) return;
-      const Monitor& monitor = monitors_[static_cast<std::size_t>(on)];
-      const int x = monitor.CentreX() + 37;
-      const int y = monitor.CentreY() + 41;
-      // Where the pointer rests at the start is where movement counts from.
-      ASSERT_TRUE(MovePointer(monitor, x, y));
-      ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
-      ASSERT_TRUE(MovePointer(monitor, x + 2, y + 1));
-      ASSERT_TRUE(MovePointer(monitor, x + 1, y + 2));
-      Image shot;
-      ASSERT_TRUE(ShotOf(monitor, home_ + "/after-three.png", &shot));
-      EXPECT_TRUE(saver_->Running()) << "3 pixels ended it";
-      ASSERT_TRUE(MovePointer(monitor, x + 3, y + 1));
-      ExpectExitWithZero();
-      saver_.reset();
-      display_.reset();
-    }
-  }
+  ForEachMonitorOfEachLayout([&](const Monitor& monitor, int) {
+    const int x = monitor.CentreX() + 37;
+    const int y = monitor.CentreY() + 41;
+    // Where the pointer rests at the start is where movement counts from.
+    ASSERT_TRUE(MovePointer(monitor, x, y));
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+    ASSERT_TRUE(MovePointer(monitor, x + 2, y + 1));
+    ASSERT_TRUE(MovePointer(monitor, x + 1, y + 2));
+    Image shot;
+    ASSERT_TRUE(ShotOf(monitor, home_ + "/after-three.png", &shot));
+    EXPECT_TRUE(saver_->Running()) << "3 pixels ended it";
+    ASSERT_TRUE(MovePointer(monitor, x + 3, y + 1));
+    ExpectExitWithZero();
+  });
 }
 
 // With the pointer on either monitor at the start, the protected saver
 // shows no pointer there.  Over the prompt the arrow shows, and over the
 // night again none.
 TEST_F(SaverOnMonitors, ThePointerIsHiddenOnEitherMonitorFromTheStart) {
-  for (Layout layout : {Layout::TwoScreens, Layout::SplitScreen}) {
-    for (int on = 0; on < 2; ++on) {
-      SCOPED_TRACE(testing::Message() << NameOf(layout) << ", monitor " << on);
-      ASSERT_NO_FATAL_FAILURE(UseLayout(layout));
-      if (IsSkipped()) return;
-      StorePassword();
-      const Monitor& monitor = monitors_[static_cast<std::size_t>(on)];
-      ASSERT_TRUE(MovePointer(monitor, monitor.CentreX() - 100, monitor.CentreY()));
-      ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
-      bool hidden = false;
-      ASSERT_TRUE(CursorLooksHidden(*display_, &hidden)) << "the cursor cannot be read";
-      EXPECT_TRUE(hidden) << "the pointer shows";
-      {
-        ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
-        Image shot;
-        ASSERT_TRUE(WaitUntil([&] { return ShotOf(monitor, home_ + "/prompt.png", &shot) &&
-                                           DialogFaceBox(shot).right >= 0; },
-                              kTimeoutMs, 100));
-        const FaceBox prompt = DialogFaceBox(shot);
-        ASSERT_TRUE(MovePointer(monitor, (prompt.left + prompt.right) / 2, (prompt.top + prompt.bottom) / 2));
-        EXPECT_TRUE(WaitUntil([&] { return CursorLooksHidden(*display_, &hidden) && !hidden; }, kTimeoutMs, 50))
-            << "no arrow over the prompt";
-        ASSERT_TRUE(MovePointer(monitor, monitor.left + 20, monitor.top + monitor.height - 20));
-        EXPECT_TRUE(WaitUntil([&] { return CursorLooksHidden(*display_, &hidden) && hidden; }, kTimeoutMs, 50))
-            << "the arrow stays over the night";
-      }
-      saver_->Signal(SIGTERM);
-      int code = -1;
-      ASSERT_TRUE(saver_->WaitForExit(kTimeoutMs, &code));
-      saver_.reset();
-      display_.reset();
-      WriteControlIni("");
-    }
-  }
+  ForEachMonitorOfEachLayout([&](const Monitor& monitor, int) {
+    StorePassword();
+    ASSERT_TRUE(MovePointer(monitor, monitor.CentreX() - 100, monitor.CentreY()));
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+    bool hidden = false;
+    ASSERT_TRUE(CursorLooksHidden(*display_, &hidden)) << "the cursor cannot be read";
+    EXPECT_TRUE(hidden) << "the pointer shows";
+    ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+    Image shot;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ShotOf(monitor, home_ + "/prompt.png", &shot) && DialogFaceBox(shot).right >= 0; }, kTimeoutMs,
+        100));
+    const FaceBox prompt = DialogFaceBox(shot);
+    ASSERT_TRUE(MovePointer(monitor, (prompt.left + prompt.right) / 2, (prompt.top + prompt.bottom) / 2));
+    EXPECT_TRUE(WaitUntil([&] { return CursorLooksHidden(*display_, &hidden) && !hidden; }, kTimeoutMs, 50))
+        << "no arrow over the prompt";
+    ASSERT_TRUE(MovePointer(monitor, monitor.left + 20, monitor.top + monitor.height - 20));
+    EXPECT_TRUE(WaitUntil([&] { return CursorLooksHidden(*display_, &hidden) && hidden; }, kTimeoutMs, 50))
+        << "the arrow stays over the night";
+    saver_->Signal(SIGTERM);
+    int code = -1;
+    ASSERT_TRUE(saver_->WaitForExit(kTimeoutMs, &code));
+  });
 }
 
 // Whichever monitor the pointer is on when the prompt comes up, the prompt
 // is there, whole, and on no other monitor; the password typed into it ends
 // the saver.
 TEST_F(SaverOnMonitors, ThePromptComesUpOnTheMonitorUnderThePointer) {
-  for (Layout layout : {Layout::TwoScreens, Layout::SplitScreen}) {
-    for (int on = 0; on < 2; ++on) {
-      SCOPED_TRACE(testing::Message() << NameOf(layout) << ", monitor " << on);
-      ASSERT_NO_FATAL_FAILURE(UseLayout(layout));
-      if (IsSkipped()) return;
-      StorePassword();
-      const Monitor& monitor = monitors_[static_cast<std::size_t>(on)];
-      const Monitor& other = monitors_[static_cast<std::size_t>(1 - on)];
-      ASSERT_TRUE(MovePointer(monitor, monitor.left + 60, monitor.top + 50));
-      ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
-      ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
-      Image shot;
-      const auto whole = [&](const FaceBox& box) {
-        return box.right >= 0 && box.left > monitor.left && box.right < monitor.left + monitor.width - 1 &&
-               box.top > monitor.top && box.bottom < monitor.top + monitor.height - 1;
-      };
-      const std::string path = test_pictures::PathFor(std::string("saver-prompt-") +
-                                                      (layout == Layout::TwoScreens ? "two-screens" : "split") +
-                                                      "-monitor-" + std::to_string(on) + ".png");
-      EXPECT_TRUE(WaitUntil([&] { return ShotOf(monitor, path, &shot) && whole(DialogFaceBox(shot)); }, kTimeoutMs,
-                            100))
-          << "no whole prompt on the monitor under the pointer";
-      Image elsewhere;
-      ASSERT_TRUE(ShotOf(other, home_ + "/other.png", &elsewhere));
-      EXPECT_EQ(elsewhere.CountOf(kDialogFace, other.left, other.top, other.left + other.width,
-                                  other.top + other.height),
-                0)
-          << "a prompt shows on the other monitor";
-      // Its buttons take clicks there: Cancel, in its bottom-right corner,
-      // closes it and the saver runs on.
-      const FaceBox prompt = DialogFaceBox(shot);
-      ASSERT_TRUE(MovePointer(monitor, prompt.right - 60, prompt.bottom - 40));
-      ASSERT_TRUE(Click(*display_, 1));
-      EXPECT_TRUE(WaitUntil([&] { return ShotOf(monitor, home_ + "/gone.png", &shot) && DialogFaceBox(shot).right < 0; },
-                            kTimeoutMs, 100))
-          << "Cancel did not close the prompt";
-      EXPECT_TRUE(saver_->Running());
-      ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
-      ASSERT_TRUE(WaitUntil([&] { return ShotOf(monitor, home_ + "/again.png", &shot) && whole(DialogFaceBox(shot)); },
-                            kTimeoutMs, 100))
-          << "no prompt the second time";
-      ASSERT_TRUE(TypeText(*display_, window_, kPassword));
-      ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
-      ExpectExitWithZero();
-      saver_.reset();
-      display_.reset();
-      WriteControlIni("");
-    }
-  }
+  ForEachMonitorOfEachLayout([&](const Monitor& monitor, int on) {
+    StorePassword();
+    const Monitor& other = monitors_[static_cast<std::size_t>(1 - on)];
+    ASSERT_TRUE(MovePointer(monitor, monitor.left + 60, monitor.top + 50));
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+    ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+    Image shot;
+    const auto whole = [&](const FaceBox& box) {
+      return box.right >= 0 && box.left > monitor.left && box.right < monitor.left + monitor.width - 1 &&
+             box.top > monitor.top && box.bottom < monitor.top + monitor.height - 1;
+    };
+    const std::string path = test_pictures::PathFor(std::string("saver-prompt-") +
+                                                    (layout_ == Layout::TwoScreens ? "two-screens" : "split") +
+                                                    "-monitor-" + std::to_string(on) + ".png");
+    EXPECT_TRUE(WaitUntil([&] { return ShotOf(monitor, path, &shot) && whole(DialogFaceBox(shot)); }, kTimeoutMs,
+                          100))
+        << "no whole prompt on the monitor under the pointer";
+    Image elsewhere;
+    ASSERT_TRUE(ShotOf(other, home_ + "/other.png", &elsewhere));
+    EXPECT_EQ(elsewhere.CountOf(kDialogFace, other.left, other.top, other.left + other.width,
+                                other.top + other.height),
+              0)
+        << "a prompt shows on the other monitor";
+    // Its buttons take clicks there: Cancel, in its bottom-right corner,
+    // closes it and the saver runs on.
+    const FaceBox prompt = DialogFaceBox(shot);
+    ASSERT_TRUE(MovePointer(monitor, prompt.right - 60, prompt.bottom - 40));
+    ASSERT_TRUE(Click(*display_, 1));
+    EXPECT_TRUE(WaitUntil([&] { return ShotOf(monitor, home_ + "/gone.png", &shot) && DialogFaceBox(shot).right < 0; },
+                          kTimeoutMs, 100))
+        << "Cancel did not close the prompt";
+    EXPECT_TRUE(saver_->Running());
+    ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+    ASSERT_TRUE(WaitUntil([&] { return ShotOf(monitor, home_ + "/again.png", &shot) && whole(DialogFaceBox(shot)); },
+                          kTimeoutMs, 100))
+        << "no prompt the second time";
+    ASSERT_TRUE(TypeText(*display_, window_, kPassword));
+    ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+    ExpectExitWithZero();
+  });
 }
 
 // However the saver ends, the processes drawing its other monitors end too.
