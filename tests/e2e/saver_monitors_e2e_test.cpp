@@ -9,10 +9,12 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,32 @@ TEST_F(SaverOnMonitors, FourPixelsOfMovementOnEitherMonitorEndTheSaverAndThreeDo
     EXPECT_TRUE(saver_->Running()) << "3 pixels ended it";
     ASSERT_TRUE(MovePointer(monitor, x + 3, y + 1));
     ExpectExitWithZero();
+  });
+}
+
+// A click on either monitor ends the unprotected saver, and the pointer is
+// still where it was clicked, give or take the pixel of the nudge: nothing
+// throws it onto another monitor.
+TEST_F(SaverOnMonitors, AClickOnEitherMonitorEndsTheSaverAndLeavesThePointerThere) {
+  ForEachMonitorOfEachLayout([&](const Monitor& monitor, int) {
+    const int x = monitor.left + monitor.width - 300;
+    const int y = monitor.top + 200;
+    ASSERT_TRUE(MovePointer(monitor, x, y));
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+    ASSERT_TRUE(Click(*display_, 1));
+    ExpectExitWithZero();
+    std::string where;
+    ASSERT_TRUE(RunTool({"xdotool", "getmouselocation", "--shell"}, *display_, &where));
+    int atX = -1, atY = -1, atScreen = -1;
+    std::istringstream lines(where);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("X=", 0) == 0) atX = std::stoi(line.substr(2));
+      if (line.rfind("Y=", 0) == 0) atY = std::stoi(line.substr(2));
+      if (line.rfind("SCREEN=", 0) == 0) atScreen = std::stoi(line.substr(7));
+    }
+    EXPECT_EQ(atScreen, monitor.screen) << where;
+    EXPECT_LE(std::abs(atX - x), 2) << where;
+    EXPECT_LE(std::abs(atY - y), 2) << where;
   });
 }
 
