@@ -62,7 +62,7 @@ struct SdlBackendOptions {
   // Whole-number scale from the platform's pixels to the display's: every
   // platform pixel becomes scale x scale display pixels (nearest
   // neighbour), and the platform sees the desktop size divided by it.
-  // 0 picks one: 2 when the desktop is at least 3000 pixels wide, else 1.
+  // 0 picks one: 2 when the monitor shown is at least 3000 pixels wide, else 1.
   int scale = 0;
   // Wait for the display's vertical blank when presenting a full-screen
   // window, where the renderer can.  Decorated windows never wait.
