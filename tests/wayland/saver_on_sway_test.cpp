@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -45,9 +46,12 @@ int PumpkinPixelsOnFirstOutput(const Image& image) {
 
 class SaverOnSway : public testing::Test {
  protected:
+  // sway's own configuration lines for the test's desktop.
+  virtual std::string ExtraConfig() const { return {}; }
+
   void SetUp() override {
     std::string why;
-    sway_ = SwaySession::Start(&why);
+    sway_ = SwaySession::Start(&why, ExtraConfig());
     if (!sway_) GTEST_SKIP() << why;
     ASSERT_TRUE(sway_->AddOutput("HEADLESS-2", "960x540", kFirstWidth, 0)) << "the second output did not show";
   }
@@ -159,6 +163,36 @@ TEST_F(SaverOnSway, UnprotectedCoversBothOutputsAndAKeyEndsItWithZeroWhicheverOu
     EXPECT_EQ(code, 0) << saver->Errors();
     ExpectDesktopBack();
   }
+}
+
+// A desktop with a panel along the top, painted in the desktop's colour so
+// that any of it left showing counts.
+class SaverOnSwayWithPanel : public SaverOnSway {
+ protected:
+  std::string ExtraConfig() const override {
+    return "bar {\n  position top\n  colors {\n    background #3465a4\n    statusline #3465a4\n  }\n}\n";
+  }
+};
+
+TEST_F(SaverOnSwayWithPanel, UnprotectedCoversThePanelToo) {
+  // The panel is there once the windows' area starts below it.
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        std::string workspaces;
+        if (!sway_->Message({"-t", "get_workspaces"}, &workspaces)) return false;
+        const std::size_t rect = workspaces.find("\"rect\"");
+        const std::size_t y = workspaces.find("\"y\": ", rect);
+        return rect != std::string::npos && y != std::string::npos && std::atoi(workspaces.c_str() + y + 5) > 0;
+      },
+      kTimeoutMs, 100))
+      << "the panel did not show";
+  Keyboard();
+  auto saver = StartAndWaitForCover();
+  ASSERT_TRUE(saver);
+  ASSERT_TRUE(Keyboard().Press("a"));
+  int code = -1;
+  ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code));
+  EXPECT_EQ(code, 0) << saver->Errors();
 }
 
 // Through SDL2 on Wayland (as --backend sdl runs it), a keyboard that joins

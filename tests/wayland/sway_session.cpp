@@ -141,7 +141,7 @@ bool SwaySession::OffersSessionLock() {
   return major > 1 || (major == 1 && minor >= 8);
 }
 
-std::unique_ptr<SwaySession> SwaySession::Start(std::string* whyNot) {
+std::unique_ptr<SwaySession> SwaySession::Start(std::string* whyNot, const std::string& extraConfig) {
   for (const char* program : {"sway", "swaymsg", "grim", "swaybg"}) {
     if (!Found(program)) {
       *whyNot = std::string(program) + " is not installed";
@@ -166,7 +166,8 @@ std::unique_ptr<SwaySession> SwaySession::Start(std::string* whyNot) {
     std::ofstream file(config);
     file << "xwayland disable\n"
             "output HEADLESS-1 mode 1280x720 pos 0 0\n"
-            "output * bg #3465a4 solid_color\n";
+            "output * bg #3465a4 solid_color\n"
+         << extraConfig;
   }
   chmod(config.c_str(), 0644);
   session->sway_ = session->Start({"sway", "-c", config},

@@ -80,9 +80,9 @@ class VirtualKeyboard {
 class SwaySession {
  public:
   // A new headless sway with one output, HEADLESS-1 of 1280x720, showing
-  // the desktop colour.  Null, with the reason, when sway or grim is
-  // missing or cannot start here.
-  static std::unique_ptr<SwaySession> Start(std::string* whyNot);
+  // the desktop colour, and `extraConfig` (sway's own lines) on top.  Null,
+  // with the reason, when sway or grim is missing or cannot start here.
+  static std::unique_ptr<SwaySession> Start(std::string* whyNot, const std::string& extraConfig = "");
   // The sway version found ("1.10.1"), or "" when there is none.
   static std::string SwayVersion();
   // True when that sway offers the session lock (from 1.8 on).

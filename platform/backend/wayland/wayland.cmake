@@ -19,7 +19,9 @@ else()
 
 set(generated ${CMAKE_CURRENT_BINARY_DIR}/wayland-protocols)
 file(MAKE_DIRECTORY ${generated})
-set(protocols xdg-shell:${xdg_shell_xml})
+# The layer shell is no Debian package's: its description is ours.
+set(protocols xdg-shell:${xdg_shell_xml}
+              wlr-layer-shell-unstable-v1:${CMAKE_CURRENT_LIST_DIR}/protocols/wlr-layer-shell-unstable-v1.xml)
 set(session_lock 0)
 if(EXISTS ${session_lock_xml})
   list(APPEND protocols ext-session-lock-v1:${session_lock_xml})

@@ -32,6 +32,8 @@ struct wl_callback;
 struct xdg_wm_base;
 struct xdg_surface;
 struct xdg_toplevel;
+struct zwlr_layer_shell_v1;
+struct zwlr_layer_surface_v1;
 struct ext_session_lock_manager_v1;
 struct ext_session_lock_v1;
 struct ext_session_lock_surface_v1;
@@ -67,6 +69,7 @@ struct OutputSurface {
   wl_surface* surface = nullptr;
   xdg_surface* xdgSurface = nullptr;           // Cover
   xdg_toplevel* toplevel = nullptr;            // Cover
+  zwlr_layer_surface_v1* layerSurface = nullptr;  // Cover, where the layer shell is offered
   ext_session_lock_surface_v1* lockSurface = nullptr;  // Lock
   int width = 0;  // as last configured
   int height = 0;
@@ -186,6 +189,7 @@ class WaylandBackend final : public Backend {
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;
   xdg_wm_base* wmBase_ = nullptr;
+  zwlr_layer_shell_v1* layerShell_ = nullptr;
   ext_session_lock_manager_v1* lockManager_ = nullptr;
   std::unique_ptr<WlSeat> seat_;
   std::vector<std::unique_ptr<WlOutput>> outputs_;

@@ -1,5 +1,5 @@
-// The connection and its globals: the compositor, shared memory, the shell,
-// the session-lock manager, the seat and every output.  Globals are bound
+// The connection and its globals: the compositor, shared memory, the shell
+// and the layer shell, the session-lock manager, the seat and every output.  Globals are bound
 // as the registry announces them, at the versions this program speaks; an
 // output or seat that goes away is let go of, and one announced later is
 // taken up (an output added while the saver runs gets its surface).
@@ -88,6 +88,8 @@ void WaylandBackend::OnGlobal(wl_registry* registry, std::uint32_t name, const c
   } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0 && wmBase_ == nullptr) {
     wmBase_ = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, 1));
     xdg_wm_base_add_listener(wmBase_, &kWmBaseListener, this);
+  } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0 && layerShell_ == nullptr) {
+    layerShell_ = static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 1));
 #if GOURDLIGHT_SESSION_LOCK
   } else if (std::strcmp(interface, ext_session_lock_manager_v1_interface.name) == 0 && lockManager_ == nullptr) {
     lockManager_ = static_cast<ext_session_lock_manager_v1*>(bind(&ext_session_lock_manager_v1_interface, 1));
@@ -147,6 +149,7 @@ WaylandBackend::~WaylandBackend() {
 #if GOURDLIGHT_SESSION_LOCK
   if (lockManager_ != nullptr) ext_session_lock_manager_v1_destroy(lockManager_);
 #endif
+  if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
   if (wmBase_ != nullptr) xdg_wm_base_destroy(wmBase_);
   if (shm_ != nullptr) wl_shm_destroy(shm_);
   if (compositor_ != nullptr) wl_compositor_destroy(compositor_);

@@ -1,8 +1,9 @@
 // Outputs and the surface on each.  An output's description may come again
 // at any time (a new mode, a new scale): each value replaces the last, and
 // only a complete description (the "done" event) is acted on.  Every output
-// gets one surface once the saver shows: a full-screen window when it only
-// covers, a lock surface when it locks; the screen's output shows the
+// gets one surface once the saver shows: when it only covers, an overlay
+// layer surface where the compositor offers the layer shell and a
+// full-screen window elsewhere; a lock surface when it locks; the screen's output shows the
 // saver's frame, the others black.
 #include <wayland-client.h>
 
@@ -63,6 +64,21 @@ void OnToplevelClose(void* data, xdg_toplevel*) { static_cast<OutputSurface*>(da
 const xdg_toplevel_listener kToplevelListener = {
     .configure = OnToplevelConfigure,
     .close = OnToplevelClose,
+};
+
+void OnLayerSurfaceConfigure(void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t width,
+                             std::uint32_t height) {
+  auto* surface = static_cast<OutputSurface*>(data);
+  surface->backend->OnConfigure(*surface, serial, static_cast<int>(width), static_cast<int>(height));
+}
+
+// The compositor took the surface away (its output went, say); the output's
+// removal, which comes with it, destroys the surface.
+void OnLayerSurfaceClosed(void*, zwlr_layer_surface_v1*) {}
+
+const zwlr_layer_surface_v1_listener kLayerSurfaceListener = {
+    .configure = OnLayerSurfaceConfigure,
+    .closed = OnLayerSurfaceClosed,
 };
 
 #if GOURDLIGHT_SESSION_LOCK
@@ -135,6 +151,21 @@ void WaylandBackend::MakeSurface(WlOutput& output) {
     surface.lockSurface = ext_session_lock_v1_get_lock_surface(lock_.lock, surface.surface, output.output);
     ext_session_lock_surface_v1_add_listener(surface.lockSurface, &kLockSurfaceListener, &surface);
 #endif
+  } else if (layerShell_ != nullptr) {
+    // Above every window and panel, over the whole output, and the
+    // keyboard's whichever output has the focus.
+    surface.layerSurface = zwlr_layer_shell_v1_get_layer_surface(layerShell_, surface.surface, output.output,
+                                                                 ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "gourdlight");
+    zwlr_layer_surface_v1_add_listener(surface.layerSurface, &kLayerSurfaceListener, &surface);
+    zwlr_layer_surface_v1_set_anchor(surface.layerSurface,
+                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+    zwlr_layer_surface_v1_set_size(surface.layerSurface, 0, 0);
+    // -1: not moved aside by other surfaces' exclusive zones (panels).
+    zwlr_layer_surface_v1_set_exclusive_zone(surface.layerSurface, -1);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(surface.layerSurface,
+                                                     ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+    wl_surface_commit(surface.surface);
   } else {
     surface.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase_, surface.surface);
     xdg_surface_add_listener(surface.xdgSurface, &kXdgSurfaceListener, &surface);
@@ -155,12 +186,14 @@ void WaylandBackend::DestroySurface(OutputSurface& surface) {
 #if GOURDLIGHT_SESSION_LOCK
   if (surface.lockSurface != nullptr) ext_session_lock_surface_v1_destroy(surface.lockSurface);
 #endif
+  if (surface.layerSurface != nullptr) zwlr_layer_surface_v1_destroy(surface.layerSurface);
   if (surface.toplevel != nullptr) xdg_toplevel_destroy(surface.toplevel);
   if (surface.xdgSurface != nullptr) xdg_surface_destroy(surface.xdgSurface);
   if (surface.surface != nullptr) wl_surface_destroy(surface.surface);
   surface.buffers.Release();
   surface.frame = nullptr;
   surface.lockSurface = nullptr;
+  surface.layerSurface = nullptr;
   surface.toplevel = nullptr;
   surface.xdgSurface = nullptr;
   surface.surface = nullptr;

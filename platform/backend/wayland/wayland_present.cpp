@@ -69,6 +69,7 @@ void WaylandBackend::Commit(OutputSurface& surface) {
 #if GOURDLIGHT_SESSION_LOCK
     if (surface.lockSurface != nullptr) ext_session_lock_surface_v1_ack_configure(surface.lockSurface, surface.serial);
 #endif
+    if (surface.layerSurface != nullptr) zwlr_layer_surface_v1_ack_configure(surface.layerSurface, surface.serial);
     if (surface.xdgSurface != nullptr) xdg_surface_ack_configure(surface.xdgSurface, surface.serial);
     surface.ackPending = false;
   }
