@@ -5,8 +5,9 @@
 // on every output, outputs added while locked included, the session
 // unlocked only when the saver's window goes after the right password, and
 // left locked by the compositor when the program dies or is signalled;
-// without protection, a full-screen xdg-shell window on every output that
-// any key, button or movement ends; keys through xkbcommon with the
+// without protection, a cover on every output that any key, button or
+// movement ends: an overlay layer surface with the keyboard where the
+// compositor offers the layer shell, else a full-screen xdg-shell window; keys through xkbcommon with the
 // compositor's keymap (layouts, dead keys, compose); frames in wl_shm
 // buffers, only the changed boxes copied and damaged, paced by frame
 // callbacks; SIGINT and SIGTERM as a clean end.
