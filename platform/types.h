@@ -71,9 +71,50 @@ constexpr LONG MAKELONG(WORD low, WORD high) {
   return static_cast<LONG>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
 
-// A resource named by number travels as a pointer whose value is the number.
-inline LPCSTR MAKEINTRESOURCE(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id)); }
-inline bool IS_INTRESOURCE(LPCSTR name) { return reinterpret_cast<std::uintptr_t>(name) <= 0xFFFF; }
+// A resource named by number travels where a name's pointer would.  The old
+// platform told the two apart by the pointer's high word being zero, which
+// holds only where no string can lie in the first 64 KiB of the address space;
+// in WebAssembly the program's own string literals live there.  So our
+// MAKEINTRESOURCE gives an address inside a 64 KiB block reserved for it,
+// which no string ever occupies.  Where low addresses never hold data (every
+// native build), a value whose high word is zero still counts as a number,
+// as it always did; a null name is number 0 everywhere.
+namespace platform {
+
+// Only the block's addresses are used; nothing ever reads or writes it.
+inline char resourceNumberBlock[0x10000];
+
+#if defined(__wasm__)
+inline constexpr bool kLowAddressesHoldData = true;
+#else
+inline constexpr bool kLowAddressesHoldData = false;
+#endif
+
+// The rule for a name's address, given the block's: a number when it lies in
+// the block (the difference wraps to a huge value below it), or is null, or
+// is below 64 KiB where no data can be.
+constexpr bool IsResourceNumberAddress(std::uintptr_t address, std::uintptr_t block, bool lowAddressesHoldData) {
+  if (address - block <= 0xFFFF) return true;
+  return address == 0 || (!lowAddressesHoldData && address <= 0xFFFF);
+}
+constexpr WORD ResourceNumberAt(std::uintptr_t address, std::uintptr_t block) {
+  return static_cast<WORD>(address - block <= 0xFFFF ? address - block : address & 0xFFFF);
+}
+
+}  // namespace platform
+
+inline LPCSTR MAKEINTRESOURCE(WORD id) { return platform::resourceNumberBlock + id; }
+inline bool IS_INTRESOURCE(LPCSTR name) {
+  return platform::IsResourceNumberAddress(reinterpret_cast<std::uintptr_t>(name),
+                                           reinterpret_cast<std::uintptr_t>(platform::resourceNumberBlock),
+                                           platform::kLowAddressesHoldData);
+}
+// The number a name made by MAKEINTRESOURCE stands for; only for a name that
+// IS_INTRESOURCE.
+inline WORD IntResourceNumber(LPCSTR name) {
+  return platform::ResourceNumberAt(reinterpret_cast<std::uintptr_t>(name),
+                                    reinterpret_cast<std::uintptr_t>(platform::resourceNumberBlock));
+}
 
 struct POINT {
   std::int16_t x;

@@ -17,7 +17,7 @@ void InstallModuleResources(std::span<const EmbeddedResource> resources) { insta
 std::span<const EmbeddedResource> ModuleResources() { return installed; }
 
 WORD ResourceNumber(LPCSTR name) {
-  if (IS_INTRESOURCE(name)) return static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
+  if (IS_INTRESOURCE(name)) return IntResourceNumber(name);
   if (name[0] != '#') return 0;
   unsigned value = 0;
   for (const char* c = name + 1; *c != '\0'; ++c) {

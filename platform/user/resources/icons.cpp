@@ -186,7 +186,7 @@ HICON SystemIcon(WORD id) {
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
   if (name == nullptr) return 0;
-  if (instance == 0) return IS_INTRESOURCE(name) ? SystemIcon(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name))) : 0;
+  if (instance == 0) return IS_INTRESOURCE(name) ? SystemIcon(IntResourceNumber(name)) : 0;
   if (instance != platform::kProgramInstance) return 0;
   const platform::EmbeddedResource* resource = platform::FindModuleResource(RT_ICON_ID, name);
   if (resource == nullptr) return 0;

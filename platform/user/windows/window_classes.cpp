@@ -39,7 +39,7 @@ bool SameName(const std::string& a, LPCSTR b) {
 
 bool Matches(const WindowClass& windowClass, LPCSTR name) {
   if (name == nullptr) return false;
-  if (IS_INTRESOURCE(name)) return windowClass.atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name));
+  if (IS_INTRESOURCE(name)) return windowClass.atom == IntResourceNumber(name);
   return SameName(windowClass.name, name);
 }
 
