@@ -1,4 +1,4 @@
-// Inside GDI: the TrueType faces behind HFONT handles and their glyph caches.
+// Inside GDI: the faces behind HFONT handles and their glyph caches.
 // A dialog template's "MS Sans Serif" or "Helv" at 8 points maps to an
 // Arial-metric sans face at 11 pixels, which gives the classic 6 x 13 dialog
 // character cell; every font of the same face and size shares one face object.
@@ -6,32 +6,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
-
-// SDL2_ttf's own name for its font type: the struct behind it is named
-// differently from one SDL2_ttf release to the next.
-#include <SDL2/SDL_ttf.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/glyph_source.h"
 
 namespace platform::gdi {
 
-// One rendered character: an 8-bit coverage map whose column 0 lies
-// `offsetX` pixels from the pen position and whose row 0 is the top of the
-// character cell (the baseline is `ascent` rows down).
-struct Glyph {
-  bool ready = false;
-  std::int16_t advance = 0;
-  std::int16_t offsetX = 0;
-  std::int16_t width = 0;
-  std::int16_t height = 0;
-  std::vector<std::uint8_t> coverage;
-};
-
 class FontFace {
  public:
-  FontFace(TTF_Font* font, int pixelSize);
+  FontFace(std::unique_ptr<GlyphSource> source, int pixelSize);
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
@@ -43,7 +28,7 @@ class FontFace {
   const TEXTMETRIC& Metrics() const { return metrics_; }
 
  private:
-  TTF_Font* font_;
+  std::unique_ptr<GlyphSource> source_;
   TEXTMETRIC metrics_{};
   std::array<Glyph, 256> glyphs_;
 };
