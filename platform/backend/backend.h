@@ -32,6 +32,10 @@ inline ScreenRect ClippedToFrame(const ScreenRect& box, int width, int height) {
   return ScreenRect{left, top, right - left, bottom - top};
 }
 
+// The scale a real screen shows the platform's pixels at when none is asked
+// for: every pixel as 2 x 2 on a display at least 3000 pixels wide, else 1.
+constexpr int AutomaticScaleFor(int displayWidth) { return displayWidth >= 3000 ? 2 : 1; }
+
 struct NativeWindowDesc {
   // A borderless window that covers the whole display above everything else
   // (the saver); otherwise an ordinary decorated, movable desktop window

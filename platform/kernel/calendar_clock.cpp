@@ -30,7 +30,7 @@ void ShiftCalendarClock(std::time_t seconds) { Shift() = seconds; }
 
 }  // namespace platform
 
-std::time_t time(std::time_t* result) noexcept {
+std::time_t time(std::time_t* result) PLATFORM_AS_THE_C_LIBRARY {
   std::time_t now;
   if (FixedNow().has_value()) {
     now = *FixedNow();

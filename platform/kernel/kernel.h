@@ -101,4 +101,11 @@ HMODULE GetModuleHandle(LPCSTR name);
 
 // ---- The calendar clock ------------------------------------------------------
 // Whole seconds since 1970-01-01 00:00:00 UTC.  Tests may set it.
-std::time_t time(std::time_t* result) noexcept;  // noexcept, as the C library declares it
+// It is declared as the C library declares it: glibc's is noexcept, the one
+// of the web build's C library (musl) is not.
+#if defined(__GLIBC__)
+#define PLATFORM_AS_THE_C_LIBRARY noexcept
+#else
+#define PLATFORM_AS_THE_C_LIBRARY
+#endif
+std::time_t time(std::time_t* result) PLATFORM_AS_THE_C_LIBRARY;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/backend/headless/png_file.h"
-
 namespace platform {
 namespace {
 
@@ -353,11 +351,6 @@ const std::uint32_t* HeadlessBackend::ScreenPixels() {
   if (top != nullptr && CoversScreen(*top)) return top->frame.data();
   Compose(composed_);
   return composed_.data();
-}
-
-bool HeadlessBackend::SaveScreenshot(const std::string& path) const {
-  const std::vector<std::uint32_t> screen = Screenshot();
-  return WritePng(path, screen.data(), width_, height_, width_);
 }
 
 std::vector<NativeWindowId> HeadlessBackend::NativeWindows() const {

@@ -84,7 +84,4 @@ struct SdlBackendOptions {
 std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string* error,
                                           bool* noTarget = nullptr);
 
-// The scale `SdlBackendOptions::scale == 0` chooses for a desktop this wide.
-int AutomaticScaleFor(int desktopWidth);
-
 }  // namespace platform

@@ -27,8 +27,6 @@ bool HasEnvironment(const char* name) {
 
 }  // namespace
 
-int AutomaticScaleFor(int desktopWidth) { return desktopWidth >= 3000 ? 2 : 1; }
-
 std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std::string* error, bool* noTarget) {
   // Set before SDL starts: the process's signals are ours (SDL would turn
   // them into SDL_QUIT and lose which one it was); closing the last window
