@@ -179,6 +179,7 @@ bool WebBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
       InputEvent none;
       return screen_.WaitEvent(none, deadlineMs);
     }
+    if (stillAtMs_) gourdlight_still_reached();
     int waitMs = -1;  // the still moment, or no deadline: only input ends the wait
     if (!stillAtMs_ && deadlineMs != UINT64_MAX) {
       const std::uint64_t now = NowMs();

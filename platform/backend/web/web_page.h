@@ -30,6 +30,9 @@ char* gourdlight_storage_get(const char* key, int* length);
 // Stores `length` bytes under `key`; 0 when the browser refused (storage full
 // or turned off).
 int gourdlight_storage_set(const char* key, const char* bytes, int length);
+// The still moment is reached: the page marks itself (data-still="reached" on
+// its root element) so that whoever looks knows the frame is final.
+void gourdlight_still_reached();
 // The program ended with `code`: the page offers to start it again.
 void gourdlight_finished(int code);
 

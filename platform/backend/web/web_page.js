@@ -170,6 +170,8 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  gourdlight_still_reached: function() { document.documentElement.dataset.still = 'reached'; },
+
   gourdlight_finished: function(code) {
     if (typeof window.gourdlightFinished === 'function') window.gourdlightFinished(code);
   },
