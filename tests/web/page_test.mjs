@@ -4,9 +4,11 @@
 // takes clicks and typing and saves into the browser's storage, and a still
 // frame equals the headless screenshot at the same clock and size.
 //
-//   node page_test.mjs PAGE_DIRECTORY PROGRAM
+//   node page_test.mjs PAGE_DIRECTORY PROGRAM DIALOG_PICTURE
 //
-// PROGRAM is the desktop build of gourdlight, for its --screenshot.
+// PROGRAM is the desktop build of gourdlight, for its --screenshot;
+// DIALOG_PICTURE the headless picture of the configuration mode on an
+// 800 x 600 screen half a second in (tests/settings, ConfigurationDialogPictureTest).
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -17,7 +19,7 @@ import path from 'node:path';
 import {chromium} from 'playwright-core';
 import {pngPixels} from './png_pixels.mjs';
 
-const [pageDirectory, program] = process.argv.slice(2);
+const [pageDirectory, program, dialogPicture] = process.argv.slice(2);
 const kWait = 20000;  // ms: generous, for a loaded machine; every wait polls a condition
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 let server;
@@ -118,6 +120,22 @@ test('a still frame equals the headless screenshot at the same clock and size', 
     assert.ok(lit(shown) > 500, 'the still frame shows the night');
     const differing = shown.pixels.filter((p, i) => p !== expected.pixels[i]).length;
     assert.equal(differing, 0, `${differing} pixels differ from the headless screenshot`);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the dialog, text and all, equals the headless picture of it', async () => {
+  const expected = pngPixels(fs.readFileSync(dialogPicture));
+  const {context, page, problems} = await openPage('?c&size=800x600&after=0.5', {width: 800, height: 600});
+  try {
+    await page.waitForSelector('html[data-still="reached"]', {timeout: kWait});
+    const shown = await canvasPixels(page);
+    assert.equal(shown.width, expected.width);
+    assert.equal(shown.height, expected.height);
+    const differing = shown.pixels.filter((p, i) => p !== expected.pixels[i]).length;
+    assert.equal(differing, 0, `${differing} pixels differ from the headless picture`);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -3,10 +3,11 @@
 # own browser driver from its lock file, and runs page_test.mjs against the
 # page in Debian's Chromium.  scripts/setup installs emscripten and chromium.
 #
-#   run_page_test.sh SOURCE_DIRECTORY PROGRAM
+#   run_page_test.sh SOURCE_DIRECTORY PROGRAM DIALOG_PICTURE
 set -euo pipefail
 source_dir=$1
 program=$2
+dialog_picture=$3
 cd "$source_dir"
 
 for tool in emcc chromium node npm; do
@@ -22,4 +23,4 @@ cmake --build --preset web
 cd tests/web
 # The driver exactly as the lock file has it; npm's cache makes this quick.
 npm ci --no-audit --no-fund --prefer-offline --loglevel=error
-exec node --test-reporter=spec page_test.mjs "$source_dir/build/web" "$program"
+exec node --test-reporter=spec page_test.mjs "$source_dir/build/web" "$program" "$dialog_picture"

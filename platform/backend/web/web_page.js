@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
     context: null,
     queue: [],
     wake: null,
+    ended: false,  // once the program has ended, the page's keys are the page's again
     // The input kinds, in the order of InputEvent::Kind.
     kinds: {keyDown: 0, keyUp: 1, char: 2, buttonDown: 3, buttonUp: 4, move: 5, focusGained: 8,
             focusLost: 9, resized: 11},
@@ -34,6 +35,7 @@ mergeInto(LibraryManager.library, {
       return (e.altKey ? 1 : 0) | (e.shiftKey ? 2 : 0) | (e.ctrlKey ? 4 : 0) | (e.repeat ? 8 : 0);
     },
     push: function(kind, vk, mods, ch, button, x, y) {
+      if (GourdlightPage.ended) return;
       GourdlightPage.queue.push([kind, vk, mods, ch, button, x, y]);
       if (GourdlightPage.wake) GourdlightPage.wake();
     },
@@ -46,6 +48,7 @@ mergeInto(LibraryManager.library, {
     listen: function() {
       var page = GourdlightPage, k = page.kinds;
       window.addEventListener('keydown', function(e) {
+        if (page.ended) return;
         var vk = page.virtualKey(e.code);
         if (vk) page.push(k.keyDown, vk, page.modifiers(e), 0, 0, 0, 0);
         // One character, typed without Ctrl or Alt, is a character too.
@@ -56,6 +59,7 @@ mergeInto(LibraryManager.library, {
         e.preventDefault();
       });
       window.addEventListener('keyup', function(e) {
+        if (page.ended) return;
         var vk = page.virtualKey(e.code);
         if (vk) page.push(k.keyUp, vk, page.modifiers(e), 0, 0, 0, 0);
         e.preventDefault();
@@ -172,7 +176,10 @@ mergeInto(LibraryManager.library, {
 
   gourdlight_still_reached: function() { document.documentElement.dataset.still = 'reached'; },
 
+  gourdlight_finished__deps: ['$GourdlightPage'],
   gourdlight_finished: function(code) {
+    GourdlightPage.ended = true;
+    GourdlightPage.queue = [];
     if (typeof window.gourdlightFinished === 'function') window.gourdlightFinished(code);
   },
 });
