@@ -6,8 +6,8 @@
 // A present is one copy of changed boxes into the canvas: the boxes of one
 // frame reach putImageData in the same task, so calls less than a
 // millisecond apart count as one.  The processor time is that of every
-// process of this browser (browser, renderer, GPU and utility processes),
-// from /proc.  Uses the test's playwright-core (npm ci in tests/web).
+// process of this browser (browser, renderer, GPU and utility processes: all
+// of this program's descendants), from /proc.  Uses the test's playwright-core (npm ci in tests/web).
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -44,10 +44,34 @@ await page.addInitScript(() => {
 await page.goto(`http://127.0.0.1:${server.address().port}/`);
 await page.waitForTimeout(2000);  // past the start-up
 
+// The browser's processes are this program's descendants.
+function descendants() {
+  const parents = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      parents.set(entry, fs.readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+    } catch {
+      // the process ended in between
+    }
+  }
+  const found = new Set([String(process.pid)]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [pid, parent] of parents) {
+      if (found.has(parent) && !found.has(pid)) {
+        found.add(pid);
+        grown = true;
+      }
+    }
+  }
+  found.delete(String(process.pid));
+  return [...found];
+}
+
 function browserTicks() {
   let ticks = 0;
-  const pids = execFileSync('pgrep', ['-f', `--user-data-dir=${profile}`]).toString().split('\n').filter(Boolean);
-  for (const pid of pids) {
+  for (const pid of descendants()) {
     try {
       const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
       ticks += Number(fields[11]) + Number(fields[12]);  // utime + stime

@@ -2,7 +2,8 @@
 // page served here from 127.0.0.1: the night moves, a key ends the saver and
 // the page offers to start again, "?c" shows the configuration dialog, which
 // takes clicks and typing and saves into the browser's storage, and a still
-// frame equals the headless screenshot at the same clock and size.
+// frame equals the headless screenshot at the same clock and size, and so
+// does the dialog, text and all; an address it cannot read gets one line.
 //
 //   node page_test.mjs PAGE_DIRECTORY PROGRAM DIALOG_PICTURE
 //
@@ -136,6 +137,20 @@ test('the dialog, text and all, equals the headless picture of it', async () => 
     assert.equal(shown.height, expected.height);
     const differing = shown.pixels.filter((p, i) => p !== expected.pixels[i]).length;
     assert.equal(differing, 0, `${differing} pixels differ from the headless picture`);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('an address the page does not understand gets one line and no saver', async () => {
+  const {context, page, problems} = await openPage('?scale=9', {width: 640, height: 480});
+  try {
+    await page.locator('#again').waitFor({state: 'visible', timeout: kWait});
+    assert.equal(await page.locator('#ended').getAttribute('data-exit-code'), '2');
+    assert.equal(await page.locator('#message').textContent(),
+                 'gourdlight: scale needs a number from 1 to 8, not "9"');
+    assert.equal(await page.locator('#screen').isVisible(), false);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
