@@ -235,8 +235,13 @@ HFILE _lclose(HFILE file) {
 namespace {
 
 // The data between `from` and `end` of a file on disk, hole by hole.  A file
-// system that cannot tell holes gives the whole span, as its reads would.
+// system that cannot tell holes gives the whole span, as its reads would; so
+// does a C library that cannot ask (the web page's has no SEEK_DATA).
 LONG DataBetween(int descriptor, off_t from, off_t end) {
+#if !defined(SEEK_DATA) || !defined(SEEK_HOLE)
+  (void)descriptor;
+  return static_cast<LONG>(std::min<long long>(end - from, LONG_MAX));
+#else
   long long total = 0;
   for (off_t position = from; position < end;) {
     const off_t data = lseek(descriptor, position, SEEK_DATA);
@@ -248,6 +253,7 @@ LONG DataBetween(int descriptor, off_t from, off_t end) {
     position = hole;
   }
   return static_cast<LONG>(std::min<long long>(total, LONG_MAX));
+#endif
 }
 
 }  // namespace
