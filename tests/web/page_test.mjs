@@ -1,7 +1,8 @@
 // The web page as a visitor meets it, in Debian's Chromium (headless) on a
 // page served here from 127.0.0.1: the night moves, a key ends the saver and
 // the page offers to start again, "?c" shows the configuration dialog, which
-// takes clicks and typing and saves into the browser's storage, and a still
+// takes clicks and typing and saves into the browser's storage (a password
+// set there then guards the saver), and a still
 // frame equals the headless screenshot at the same clock and size, and so
 // does the dialog, text and all; an address it cannot read gets one line.
 //
@@ -197,6 +198,44 @@ test('?c shows the configuration dialog, which takes clicks and typing and saves
     const again = await canvasShows(page, (s) => s.pixels.filter((p) => p === 0xC0C0C0).length > 50000,
                                     'the dialog again');
     assert.notDeepEqual(again.pixels, shown.pixels, 'the dialog shows the saved settings, not the defaults');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a password set in the dialog is kept in storage and guards the saver', async () => {
+  const {context, page, problems} = await openPage('?c', {width: 800, height: 600});
+  try {
+    const shown = await canvasShows(page, (s) => s.pixels.filter((p) => p === 0xC0C0C0).length > 50000,
+                                    'the dialog');
+    const at = dialogOrigin(shown);
+    // "Password Protected", then "Set Password...", which it enables.
+    await page.mouse.click(at.x + 350, at.y + 106);
+    await page.mouse.click(at.x + 515, at.y + 106);
+    // The change-password dialog comes up with the new password's box
+    // focused (there is no old one): type it twice and take it, then OK.
+    // The program reads its input in order, so the keys reach that dialog.
+    await page.keyboard.type('pumpkin');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('pumpkin');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter');
+    await page.locator('#again').waitFor({state: 'visible', timeout: kWait});
+    const saved = await page.evaluate(() => localStorage.getItem('control.ini'));
+    assert.match(saved, /^\[ScreenSaver\]\r?\nPassword=.+$/m);
+    assert.match(saved, /^PWProtected=1\r?$/m);
+
+    // The saver in the same browser now asks for it.
+    await page.goto(`${origin}/`);
+    await canvasShows(page, (s) => lit(s) > 1000, 'the night');
+    await page.keyboard.press('Shift');
+    await canvasShows(page, (s) => s.pixels.filter((p) => p === 0xC0C0C0).length > 20000, 'the password prompt');
+    assert.equal(await page.locator('#ended').isVisible(), false);
+    await page.keyboard.type('pumpkin');
+    await page.keyboard.press('Enter');
+    await page.locator('#again').waitFor({state: 'visible', timeout: kWait});
+    assert.equal(await page.locator('#ended').getAttribute('data-exit-code'), '0');
+    assert.deepEqual(problems, []);
   } finally {
     await context.close();
   }

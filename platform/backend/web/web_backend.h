@@ -23,7 +23,8 @@
 // LIMITATIONS
 //   - a page cannot hold the keyboard or the pointer: the grab is only noted;
 //   - the pointer cannot be warped: a warp moves only the position reported;
-//   - no native title bar: a window's title becomes the page's title;
+//   - no native title bar: a decorated window shows the headless screen's
+//     plain title strip, and its title becomes the page's title;
 //   - the clipboard is the program's own string.
 #pragma once
 
