@@ -36,7 +36,7 @@ echo "  in all $total"
 hz=$(getconf CLK_TCK)
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 for round in $(seq "$rounds"); do
-  read -r rate cpu < <(node "$here/bench/web_page.mjs" "$here/build/web" "$seconds" "${size%x*}" "${size#*x}")
+  read -r rate cpu < <(env -u DISPLAY -u WAYLAND_DISPLAY node "$here/bench/web_page.mjs" "$here/build/web" "$seconds" "${size%x*}" "${size#*x}")
   echo "$rate" >>"$work/page-rate"
   echo "$cpu" >>"$work/page-cpu"
 

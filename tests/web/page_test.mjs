@@ -109,28 +109,11 @@ test('the night moves, a key ends the saver, and the page offers to start again'
   }
 });
 
-test('a still frame equals the headless screenshot at the same clock and size', async () => {
-  const png = path.join(scratch, 'screenshot.png');
-  execFileSync(program, ['--screenshot', png, '--size', '320x240', '--clock', '21:00:00', '--after', '3']);
-  const expected = pngPixels(fs.readFileSync(png));
-  const {context, page, problems} = await openPage('?size=320x240&clock=21:00:00&after=3', {width: 640, height: 480});
-  try {
-    await page.waitForSelector('html[data-still="reached"]', {timeout: kWait});
-    const shown = await canvasPixels(page);
-    assert.equal(shown.width, expected.width);
-    assert.equal(shown.height, expected.height);
-    assert.ok(lit(shown) > 500, 'the still frame shows the night');
-    const differing = shown.pixels.filter((p, i) => p !== expected.pixels[i]).length;
-    assert.equal(differing, 0, `${differing} pixels differ from the headless screenshot`);
-    assert.deepEqual(problems, []);
-  } finally {
-    await context.close();
-  }
-});
-
-test('the dialog, text and all, equals the headless picture of it', async () => {
-  const expected = pngPixels(fs.readFileSync(dialogPicture));
-  const {context, page, problems} = await openPage('?c&size=800x600&after=0.5', {width: 800, height: 600});
+// Opens the page at a still moment and checks that its canvas holds exactly
+// the pixels of the headless picture in `pngFile`.
+async function stillFrameEquals(query, viewport, pngFile) {
+  const expected = pngPixels(fs.readFileSync(pngFile));
+  const {context, page, problems} = await openPage(query, viewport);
   try {
     await page.waitForSelector('html[data-still="reached"]', {timeout: kWait});
     const shown = await canvasPixels(page);
@@ -139,9 +122,21 @@ test('the dialog, text and all, equals the headless picture of it', async () => 
     const differing = shown.pixels.filter((p, i) => p !== expected.pixels[i]).length;
     assert.equal(differing, 0, `${differing} pixels differ from the headless picture`);
     assert.deepEqual(problems, []);
+    return shown;
   } finally {
     await context.close();
   }
+}
+
+test('a still frame equals the headless screenshot at the same clock and size', async () => {
+  const png = path.join(scratch, 'screenshot.png');
+  execFileSync(program, ['--screenshot', png, '--size', '320x240', '--clock', '21:00:00', '--after', '3']);
+  const shown = await stillFrameEquals('?size=320x240&clock=21:00:00&after=3', {width: 640, height: 480}, png);
+  assert.ok(lit(shown) > 500, 'the still frame shows the night');
+});
+
+test('the dialog, text and all, equals the headless picture of it', async () => {
+  await stillFrameEquals('?c&size=800x600&after=0.5', {width: 800, height: 600}, dialogPicture);
 });
 
 test('an address the page does not understand gets one line and no saver', async () => {

@@ -23,4 +23,5 @@ cmake --build --preset web
 cd tests/web
 # The driver exactly as the lock file has it; npm's cache makes this quick.
 npm ci --no-audit --no-fund --prefer-offline --loglevel=error
-exec node --test-reporter=spec page_test.mjs "$source_dir/build/web" "$program" "$dialog_picture"
+# Headless Chromium still opens the X display it is given: it gets none.
+exec env -u DISPLAY -u WAYLAND_DISPLAY node --test-reporter=spec page_test.mjs "$source_dir/build/web" "$program" "$dialog_picture"
