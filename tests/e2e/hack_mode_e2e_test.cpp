@@ -17,6 +17,8 @@ namespace gourdlight::e2e {
 namespace {
 
 constexpr int kTimeoutMs = 15000;
+// How long a run without --fps is watched for a rate that must not come.
+constexpr int kNoRateWatchMs = 3000;
 // The host's own colour, which no sprite and no black frame has.
 constexpr std::uint32_t kHostColour = 0x3366AA;
 
@@ -209,11 +211,13 @@ TEST_F(HackModeOnDisplay, NoInputEndsItAndNothingIsGrabbedEvenWithProtectionOn) 
 
 // With no figures the frame is black: --fps puts white letters into the
 // bottom-left corner only, and without it not one pixel is anything but black.
+// Each run gets a fresh host: a window keeps what the last program drew into
+// it, so only the host's own colour going proves the new program has drawn.
 TEST_F(HackModeOnDisplay, FpsShowsInTheBottomLeftCornerOnlyWhenAskedFor) {
-  MakeHost(100, 100, 320, 240);
   const Area corner{100, 100 + 240 - 24, 100 + 120, 100 + 240};
   for (const bool fps : {true, false}) {
     SCOPED_TRACE(fps ? "--fps" : "no --fps");
+    ASSERT_NO_FATAL_FAILURE(MakeHost(100, 100, 320, 240));
     std::vector<std::string> arguments{"--window-id", host_->Id(), "--jack-o-lanterns", "0", "--pumpkins", "0",
                                        "--witches", "0"};
     if (fps) arguments.push_back("-fps");
@@ -224,14 +228,17 @@ TEST_F(HackModeOnDisplay, FpsShowsInTheBottomLeftCornerOnlyWhenAskedFor) {
     ASSERT_TRUE(WaitUntil(
         [&] { return Shot("black", &shot) && shot.CountOf(kHostColour, area_.left, area_.top, area_.right, area_.bottom) == 0; },
         kTimeoutMs, 100));
-    const int whiteWanted = fps ? 40 : 0;
-    const bool settled = WaitUntil(
+    // The rate shows a second after the start; without --fps the corner is
+    // watched well past that and must stay black.
+    const int whiteWanted = fps ? 40 : 1;
+    const bool shown = WaitUntil(
         [&] {
           return Shot("fps", &shot) &&
                  shot.CountOf(0xFFFFFF, corner.left, corner.top, corner.right, corner.bottom) >= whiteWanted;
         },
-        kTimeoutMs, 100);
-    EXPECT_TRUE(settled);
+        fps ? kTimeoutMs : kNoRateWatchMs, 100);
+    EXPECT_EQ(shown, fps);
+    if (!fps) ASSERT_TRUE(Shot("no-fps", &shot));
     const int black = shot.CountOf(0x000000, area_.left, area_.top, area_.right, area_.bottom);
     const int white = shot.CountOf(0xFFFFFF, area_.left, area_.top, area_.right, area_.bottom);
     const int whiteInCorner = shot.CountOf(0xFFFFFF, corner.left, corner.top, corner.right, corner.bottom);
