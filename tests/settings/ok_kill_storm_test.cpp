@@ -54,7 +54,9 @@ class OkKillStormTest : public PasswordDialogTest {
     const auto okAt = std::chrono::steady_clock::now();
     bool handled = false;
     if (child > 0 && killAfter.count() >= 0) {
-      const timespec pause{0, static_cast<long>(killAfter.count()) * 1000};
+      // Whole seconds apart: a slow build's OK may take longer than one.
+      const timespec pause{static_cast<time_t>(killAfter.count() / 1000000),
+                           static_cast<long>(killAfter.count() % 1000000) * 1000};
       nanosleep(&pause, nullptr);
       kill(child, SIGKILL);
     } else if (reachedOk) {
