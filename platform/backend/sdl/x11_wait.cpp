@@ -1,3 +1,5 @@
+// Sleeping on the X connection and the termination pipe until the next
+// deadline, so that one frame costs one wake-up.
 #include "platform/backend/sdl/x11_wait.h"
 
 #include <poll.h>
