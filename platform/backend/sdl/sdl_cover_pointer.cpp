@@ -1,3 +1,5 @@
+// Folding the pointer on a cover onto the platform's screen, and turning a
+// warp back into a position on that cover.
 #include "platform/backend/sdl/sdl_cover_pointer.h"
 
 namespace platform::sdl {
