@@ -135,11 +135,9 @@ TEST_F(InputTest, ALateCharacterGoesToTheWindowThatGotItsKey) {
   EXPECT_EQ(CountOf(field, WM_CHAR), 0);
 }
 
-TEST_F(InputTest, SetCursorComesBeforeEachMouseMessage) {
-  const HWND window = Popup(0, 0, 200, 200);
-  Headless().MoveMouse(20, 30);
-  Headless().ButtonDown(20, 30, 1, 5);
-  PumpMessagesFor(10);
+// The WM_SETCURSOR (with its lParam), WM_MOUSEMOVE and WM_RBUTTONDOWN
+// messages `window` got, in order.
+std::vector<std::pair<UINT, LPARAM>> CursorAndMouseMessagesOf(HWND window) {
   std::vector<std::pair<UINT, LPARAM>> order;
   for (const Seen& seen : Log()) {
     if (seen.window == window && (seen.message == WM_SETCURSOR || seen.message == WM_MOUSEMOVE ||
@@ -147,6 +145,15 @@ TEST_F(InputTest, SetCursorComesBeforeEachMouseMessage) {
       order.emplace_back(seen.message, seen.message == WM_SETCURSOR ? seen.lParam : 0);
     }
   }
+  return order;
+}
+
+TEST_F(InputTest, SetCursorComesBeforeEachMouseMessage) {
+  const HWND window = Popup(0, 0, 200, 200);
+  Headless().MoveMouse(20, 30);
+  Headless().ButtonDown(20, 30, 1, 5);
+  PumpMessagesFor(10);
+  const std::vector<std::pair<UINT, LPARAM>> order = CursorAndMouseMessagesOf(window);
   const std::vector<std::pair<UINT, LPARAM>> expected = {{WM_SETCURSOR, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)},
                                                          {WM_MOUSEMOVE, 0},
                                                          {WM_SETCURSOR, MAKELPARAM(HTCLIENT, WM_RBUTTONDOWN)},
@@ -166,13 +173,7 @@ TEST_F(InputTest, ADisabledWindowIsAskedForTheCursorWithTheErrorHitAndGetsNoInpu
   Headless().MoveMouse(20, 30);
   Headless().ButtonDown(20, 30, 1, 5);
   PumpMessagesFor(10);
-  std::vector<std::pair<UINT, LPARAM>> order;
-  for (const Seen& seen : Log()) {
-    if (seen.window == window && (seen.message == WM_SETCURSOR || seen.message == WM_MOUSEMOVE ||
-                                  seen.message == WM_RBUTTONDOWN)) {
-      order.emplace_back(seen.message, seen.message == WM_SETCURSOR ? seen.lParam : 0);
-    }
-  }
+  const std::vector<std::pair<UINT, LPARAM>> order = CursorAndMouseMessagesOf(window);
   const std::vector<std::pair<UINT, LPARAM>> expected = {
       {WM_SETCURSOR, MAKELPARAM(static_cast<WORD>(HTERROR), WM_MOUSEMOVE)},
       {WM_SETCURSOR, MAKELPARAM(static_cast<WORD>(HTERROR), WM_RBUTTONDOWN)}};
