@@ -399,6 +399,29 @@ TEST_F(SaverOnMonitors, AMonitorAddedWhileRunningGetsItsNightAndOneRemovedLosesI
   ExpectExitWithZero();
 }
 
+// A monitor taken away while the prompt is on it takes the prompt's picture
+// and its helper with it; the saver runs on, and the password still ends it.
+TEST_F(SaverOnMonitors, AMonitorTakenAwayUnderThePromptLeavesThePasswordWorking) {
+  ASSERT_NO_FATAL_FAILURE(UseLayout(Layout::SplitScreen));
+  if (IsSkipped()) return;
+  StorePassword();
+  const Monitor& right = monitors_[1];
+  ASSERT_TRUE(MovePointer(right, right.CentreX(), 100));
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+  ASSERT_TRUE(SendKeys(*display_, window_, {"space"}));
+  Image shot;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return ShotOf(right, home_ + "/prompt.png", &shot) && DialogFaceBox(shot).left > right.left; },
+      kTimeoutMs, 100));
+  ASSERT_TRUE(RunTool({"xrandr", "--delmonitor", "right"}, *display_));
+  EXPECT_TRUE(WaitUntil([&] { return HelpersOf(saver_->Pid()).empty(); }, kTimeoutMs, 50));
+  EXPECT_TRUE(saver_->Running()) << saver_->Errors();
+  ASSERT_TRUE(TypeText(*display_, window_, kPassword));
+  ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  ExpectExitWithZero();
+  EXPECT_EQ(saver_->Errors(), "");
+}
+
 // The pointer going from the saver's monitor to another one and back
 // opens no gap in the grab, and neither does a start with the pointer on
 // the other monitor.
