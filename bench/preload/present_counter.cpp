@@ -67,8 +67,8 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   next(renderer);
 }
 
-// A frame sent into the shared image is its boxes, the last of which asks
-// for the completion event.
+// A frame sent through the shared image is its boxes, the last of which
+// (and only that one) asks for the completion event.
 extern "C" Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sourceX, int sourceY,
                              int x, int y, unsigned width, unsigned height, Bool sendEvent) {
   static auto next = Next<Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool)>(

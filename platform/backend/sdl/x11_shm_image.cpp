@@ -162,8 +162,11 @@ std::uint32_t* X11ShmImage::Place(int x, int y, int width, int height) {
     shelfHeight_ = 0;
   }
   if (shelfY_ + height > rows_) {
-    Send();
-    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    // A frame larger than the image: what it holds goes first, and one
+    // round trip tells that the server has read it.  Only the end of a
+    // frame asks for the "done reading" event, so there is one per frame.
+    SendPuts(false);
+    XSync(display_, False);
   }
   // Nothing is written while the server may still be reading.
   WaitUntilRead();
@@ -181,19 +184,22 @@ void X11ShmImage::FillBlack(const ScreenRect& box) {
   XFlush(display_);
 }
 
-void X11ShmImage::Send() {
+void X11ShmImage::Send() { SendPuts(true); }
+
+void X11ShmImage::SendPuts(bool askWhenRead) {
   if (puts_.empty()) return;
   // Only the last box asks for the "done reading" event: the server reads
   // the boxes in order.
   for (std::size_t i = 0; i < puts_.size(); ++i) {
     const Put& put = puts_[i];
+    const bool last = askWhenRead && i + 1 == puts_.size();
     XShmPutImage(display_, window_, gc_, image_, put.fromX, put.fromY, put.x, put.y, static_cast<unsigned>(put.width),
-                 static_cast<unsigned>(put.height), i + 1 == puts_.size() ? True : False);
+                 static_cast<unsigned>(put.height), last ? True : False);
   }
   XFlush(display_);
   puts_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
-  unread_ = true;
+  if (askWhenRead) unread_ = true;
 }
 
 }  // namespace platform::sdl

@@ -60,6 +60,8 @@ class X11ShmImage {
   // not answer within a quarter second (a window destroyed under us gets
   // no answer) is not waited for any longer.
   void WaitUntilRead();
+  // Sends the placed boxes; with `askWhenRead` the last asks for the event.
+  void SendPuts(bool askWhenRead);
 
   struct Put {
     int fromX, fromY, x, y, width, height;
