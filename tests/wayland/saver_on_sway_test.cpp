@@ -103,7 +103,7 @@ class SaverOnSway : public testing::Test {
     return saver;
   }
 
-  bool PromptShows() {
+  bool PromptShows(int timeoutMs = kTimeoutMs) {
     Image shot;
     const bool shown = e2e::WaitUntil(
         [&] {
@@ -111,7 +111,7 @@ class SaverOnSway : public testing::Test {
                  shot.CountOf(kDialogFace, kFirstWidth / 4, kFirstHeight / 4, kFirstWidth * 3 / 4,
                               kFirstHeight * 3 / 4) > 3000;
         },
-        kTimeoutMs, 100);
+        timeoutMs, 100);
     // Kept for people to look at: the prompt over the night, both outputs.
     if (shown) std::filesystem::copy_file(sway_->Home() + "/prompt.png", test_pictures::PathFor("wayland_prompt.png"),
                                           std::filesystem::copy_options::overwrite_existing);
@@ -121,6 +121,21 @@ class SaverOnSway : public testing::Test {
   void Unlock(UserProcess& saver) {
     ASSERT_TRUE(Keyboard().Press("space"));
     ASSERT_TRUE(PromptShows()) << "the password prompt did not show";
+    TypeThePasswordAndExpectTheEnd(saver);
+  }
+
+  // A keyboard that has only just joined the seat reaches a saver on SDL
+  // once SDL has taken it up, which nothing outside the saver can see: Shift,
+  // which types nothing into the prompt, is pressed until the prompt shows.
+  bool WakeThePromptWithShift() {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      if (!Keyboard().Press("Shift_L")) return false;
+      if (PromptShows(1500)) return true;
+    }
+    return false;
+  }
+
+  void TypeThePasswordAndExpectTheEnd(UserProcess& saver) {
     ASSERT_TRUE(Keyboard().Type(kPassword));
     ASSERT_TRUE(Keyboard().Press("Return"));
     int code = -1;
@@ -206,7 +221,8 @@ TEST_F(SaverOnSway, SdlOnWaylandTypesThePasswordWithAKeyboardThatCameLater) {
       [&] { return saver->Running() && sway_->Screenshot("sdl", &shot) && PumpkinPixelsOnFirstOutput(shot) > 500; },
       kTimeoutMs, 100))
       << "the saver did not show; stderr: " << saver->Errors();
-  Unlock(*saver);
+  ASSERT_TRUE(WakeThePromptWithShift()) << "the password prompt did not show";
+  TypeThePasswordAndExpectTheEnd(*saver);
 }
 
 TEST_F(SaverOnSway, ProtectedLocksEveryOutputAndOnlyTheRightPasswordUnlocks) {
