@@ -47,7 +47,16 @@ struct NativeWindowDesc {
   // its owner: a borderless window at `bounds` (the platform draws its frame
   // and caption), kept above native window `owner`.
   NativeWindowId owner = 0;
+  // The saver's window while password protection is on: it holds the
+  // keyboard and pointer from the moment it shows.  A backend that can
+  // take the grab before showing anything does so, and shows nothing (the
+  // Terminate event with kExitCannotLock) when the grab cannot be had.
+  bool holdsInput = false;
 };
+
+// The exit code of a protected saver that could not lock the screen (no
+// grab, no lock surface): the screen was left as it was.
+inline constexpr int kExitCannotLock = 4;
 
 // One input event, in screen coordinates.  Virtual-key codes are the old
 // platform's VK_* values; characters are Windows ANSI bytes.

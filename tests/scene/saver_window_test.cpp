@@ -313,6 +313,8 @@ TEST_P(InputGrab, HeldWhileProtectedAndGivenBackAtDestruction) {
   const std::vector<platform::NativeWindowId> natives = Headless().NativeWindows();
   ASSERT_EQ(natives.size(), 1u);
   EXPECT_EQ(Headless().GrabbedWindow(), c.expectGrab ? natives[0] : 0);
+  // Asked for at creation, so that a real display can grab before it shows.
+  EXPECT_EQ(Headless().MadeToHoldInput(natives[0]), c.expectGrab);
   DestroyWindow(SaverWindow);
   RunUntilIdle();
   EXPECT_EQ(Headless().GrabbedWindow(), 0u);

@@ -139,6 +139,11 @@ class HeadlessBackend final : public Backend {
   void CheckPartialPresents(bool check) { checkPartial_ = check; }
   int PresentMismatches() const { return presentMismatches_; }
   NativeWindowId GrabbedWindow() const { return grabbed_; }
+  // Whether `window` was made as one that holds input from the start.
+  bool MadeToHoldInput(NativeWindowId window) const {
+    const auto found = windows_.find(window);
+    return found != windows_.end() && found->second.desc.holdsInput;
+  }
   bool CursorVisible() const { return cursorVisible_; }
   // As a desktop of several monitors with the pointer on another than the
   // screen's: the full-screen window's popups then go there.

@@ -47,6 +47,8 @@ void SetInputGrab(HWND window, bool grabbed) {
   ApplyTo(*root);
 }
 
+bool WantsInputGrab(HWND topLevel) { return topLevel != 0 && topLevel == grabRoot; }
+
 void ApplyPendingInputGrab(HWND topLevel) {
   if (topLevel == 0 || topLevel != grabRoot) return;
   Window* root = LookupWindow(topLevel);

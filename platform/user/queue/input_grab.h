@@ -16,4 +16,9 @@ void SetInputGrab(HWND window, bool grabbed);
 // For the window manager: `topLevel` has just been given its native window.
 void ApplyPendingInputGrab(HWND topLevel);
 
+// For the window manager, about to make `topLevel`'s native window: whether
+// that window is the one that wants the grab, so that the backend can take
+// it before anything shows.
+bool WantsInputGrab(HWND topLevel);
+
 }  // namespace platform::user

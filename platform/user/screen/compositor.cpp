@@ -162,6 +162,7 @@ void SyncNativeWindow(Window& topLevel) {
   }
   NativeWindowDesc desc;
   desc.fullscreenTopmost = IsFullScreenWindow(topLevel);
+  desc.holdsInput = WantsInputGrab(topLevel.handle);
   if (MakeOrMoveNativeWindow(topLevel, desc)) ApplyPendingInputGrab(topLevel.handle);
   SyncPopupsOwnedBy(topLevel);
 }
