@@ -54,10 +54,6 @@ struct NativeWindowDesc {
   bool holdsInput = false;
 };
 
-// The exit code of a protected saver that could not lock the screen (no
-// grab, no lock surface): the screen was left as it was.
-inline constexpr int kExitCannotLock = 4;
-
 // One input event, in screen coordinates.  Virtual-key codes are the old
 // platform's VK_* values; characters are Windows ANSI bytes.
 struct InputEvent {
@@ -94,9 +90,9 @@ struct InputEvent {
 // window it was drawing into.
 inline constexpr int kExitDisplayLost = 3;
 
-// The exit code of a protected saver that cannot hold the screen (on
-// Wayland: no session lock to be had).  Nothing was shown; the screen is
-// left as it was.
+// The exit code of a protected saver that cannot hold the screen (on X11:
+// no keyboard and pointer grab within 2 s; on Wayland: no session lock to
+// be had).  Nothing was shown; the screen is left as it was.
 inline constexpr int kExitCannotLock = 4;
 
 class Backend {

@@ -117,16 +117,18 @@ SdlBackend::SdlBackend(int scale, bool vsync, SDL_Rect display, std::uint32_t wa
 
 SdlBackend::~SdlBackend() {
   grab_.Stop();
+  lock_.Stop();
+  rawActivity_.Stop();
   while (!windows_.empty()) DestroyNativeWindow(windows_.back().id);
   // An adopted window stays as it is: SDL destroys only windows it made.
   if (target_.window != nullptr) SDL_DestroyWindow(target_.window);
   RemoveTerminationSignals();
-  // SDL_Quit would destroy a lost window after all; the process ends now,
+  // SDL_Quit would destroy a lost or abandoned window after all; the process ends now,
   // and the X server drops what was left with the connection.  After a
   // signal the process dies by it right away too, and SDL's goodbyes (a
   // round trip on each of its connections) would only hold up the end the
   // daemon waits for.
-  if (lostWindowExitCode_ == 0 && PendingTerminationExitCode() == 0) SDL_Quit();
+  if (lostWindowExitCode_ == 0 && abandoned_.empty() && PendingTerminationExitCode() == 0) SDL_Quit();
 }
 
 int SdlBackend::ScreenWidth() { return display_.w / scale_; }
@@ -205,7 +207,9 @@ void SdlBackend::SetInputGrab(NativeWindowId window, bool grabbed) {
 
 int SdlBackend::TerminationExitCode() {
   const int signalled = PendingTerminationExitCode();
-  return signalled != 0 ? signalled : lostWindowExitCode_;
+  if (signalled != 0) return signalled;
+  if (lostWindowExitCode_ != 0) return lostWindowExitCode_;
+  return lockRefused_ ? kExitCannotLock : 0;
 }
 
 std::string SdlBackend::ClipboardText() {

@@ -1,7 +1,8 @@
 // The SDL backend's one object, shared by the files that implement it:
 // sdl_backend_impl.cpp (start, screen, clock, cursor, clipboard),
-// sdl_windows.cpp, sdl_present.cpp, sdl_events.cpp and sdl_target.cpp (the
-// window a saver daemon gives).
+// sdl_windows.cpp, sdl_present.cpp, sdl_events.cpp, sdl_target.cpp (the
+// window a saver daemon gives) and sdl_locked_window.cpp (the protected
+// saver's window on X11).
 #pragma once
 
 #include <SDL.h>
@@ -16,11 +17,14 @@
 #include "platform/backend/sdl/sdl_grab.h"
 #include "platform/backend/sdl/sdl_monitors.h"
 #include "platform/backend/sdl/x11_shm_image.h"
+#include "platform/backend/sdl/x11_lock_window.h"
+#include "platform/backend/sdl/x11_raw_activity.h"
 
 namespace platform::sdl {
 
 struct SdlWindow {
-  NativeWindowId id = 0;
+  NativeWindowId id = 0;  // the platform's id: SDL's id of the first window made for it
+  std::uint32_t sdlId = 0;  // SDL's id of `window`, which differs once the window was made again
   SDL_Window* window = nullptr;
   // The saver's window on X11: the shared image its frames are sent
   // through; neither a renderer nor SDL's window surface is then made.
@@ -42,6 +46,7 @@ struct SdlWindow {
   bool fullscreen = false;
   bool target = false;  // shows in the daemon's window: its SDL window is not ours to destroy
   bool lost = false;    // another program destroyed its X window
+  bool locked = false;  // the protected saver's window on X11: unmanaged, guarded, made again when destroyed
   // Where the desktop put a full-screen window (SDL reports its display's
   // corner instead), in desktop pixels.
   int left = 0;
@@ -72,6 +77,11 @@ struct DaemonTarget {
 // destruction.  False, with a one-line reason in `error`, when it cannot.
 bool OpenDaemonTarget(const SdlBackendOptions& options, SDL_Rect display0, DaemonTarget& target, SDL_Rect& size,
                       std::string* error);
+
+// The renderer for a window that has no surface of its own to draw in (or
+// whose user named one in SDL_RENDER_DRIVER): the accelerated one, else
+// SDL's software renderer.
+SDL_Renderer* CreateRendererFor(SDL_Window* window, bool vsync);
 
 // Events already translated but not yet handed out: one SDL event can give
 // several (a key and its character, a text of several characters).  Fixed
@@ -126,6 +136,7 @@ class SdlBackend final : public Backend {
   void ListenToCovers(CoversChanged listener) { covers_.SetListener(std::move(listener)); }
 
  private:
+  // By the platform's id, or by the SDL id an event carries.
   SdlWindow* Find(NativeWindowId id);
   bool WarpOnCover(int x, int y);
   // A popup of the saver's window on the monitor under the pointer, when
@@ -141,6 +152,17 @@ class SdlBackend final : public Backend {
   // After pointer input on a cover: the grab shows no cursor there, but the
   // saver's (the arrow) over a popup on it.
   void FollowPointerOnCovers();
+  // The platform's id of the window SDL knows as `sdlWindowId`.
+  NativeWindowId PlatformId(std::uint32_t sdlWindowId);
+  // The protected saver's window (sdl_locked_window.cpp): made unmanaged
+  // and hidden; shown once the grab is held (null, with `refused` set, when
+  // it cannot be had); guarded; made again after another program destroyed
+  // it (false when it cannot be).
+  SDL_Window* MakeLockWindow(const std::string& title);
+  SDL_Window* ShowLockWindow(const std::string& title, bool* refused);
+  void GuardLock(SdlWindow& window);
+  void WatchInputAnywhere();
+  bool RemakeLockWindow(SdlWindow& window);
   struct Frame {
     const std::uint32_t* pixels;
     int width, height, pitch;
@@ -164,6 +186,8 @@ class SdlBackend final : public Backend {
   void TranslateWindowEvent(const SDL_WindowEvent& event);
   void TranslateRawKey(const SDL_SysWMEvent& raw);
   void TranslateWindowLoss(const SDL_SysWMEvent& raw);
+  // A key or button pressed anywhere, for the unprotected saver (x11_raw_activity.h).
+  void TranslateRawActivity(const SDL_UserEvent& activity);
   void FollowFullScreenWindow(SdlWindow& window, int x, int y);
   // Tells the platform the screen's new size, so that the saver's window follows.
   void PushScreenResized();
@@ -200,6 +224,11 @@ class SdlBackend final : public Backend {
   // SDL's X connection, which the wait sleeps on; null off X11.
   Display* xDisplay_ = nullptr;
   bool triedX11_ = false;
+  X11LockGuard lock_;
+  bool lockRefused_ = false;              // the grab could not be had at start: kExitCannotLock
+  std::vector<SDL_Window*> abandoned_;    // SDL windows whose X window another program destroyed
+  X11RawActivity rawActivity_;            // while the unprotected saver shows
+  std::uint32_t rawActivityType_ = 0;     // its SDL event type, registered when first needed
 };
 
 }  // namespace platform::sdl

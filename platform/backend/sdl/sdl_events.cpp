@@ -124,7 +124,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
       InputEvent move;
       move.kind = InputEvent::Kind::MouseMove;
-      move.window = event.motion.windowID;
+      move.window = PlatformId(event.motion.windowID);
       covers_.Pointer().Left();
       grab_.HideCursorOutside(false);
       ToScreen(event.motion.windowID, event.motion.x, event.motion.y, move.x, move.y);
@@ -141,6 +141,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       TranslateWindowEvent(event.window);
       break;
     case SDL_SYSWMEVENT: {
+      lock_.Handle(event.syswm);
       TranslateRawKey(event.syswm);
       TranslateWindowLoss(event.syswm);
       InputEvent covered;
@@ -149,6 +150,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       break;
     }
     default:
+      if (rawActivityType_ != 0 && event.type == rawActivityType_) TranslateRawActivity(event.user);
       // SDL_QUIT, the wake-up event of the signal helper, and everything the
       // old platform had no message for.
       break;
@@ -158,7 +160,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
 void SdlBackend::TranslateKey(const SDL_KeyboardEvent& key, bool down) {
   InputEvent out;
   out.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-  out.window = key.windowID;
+  out.window = PlatformId(key.windowID);
   out.vk = VirtualKeyFor(key.keysym.sym, key.keysym.scancode);
   SetModifiers(out, key.keysym.mod);
   out.repeat = key.repeat != 0;
@@ -177,13 +179,14 @@ void SdlBackend::TranslateRawKey(const SDL_SysWMEvent& raw) {
   if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == kind) return;
   InputEvent out;
   out.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-  if (SDL_Window* focus = SDL_GetKeyboardFocus()) out.window = SDL_GetWindowID(focus);
+  if (SDL_Window* focus = SDL_GetKeyboardFocus()) out.window = PlatformId(SDL_GetWindowID(focus));
   SetModifiers(out, SDL_GetModState());
   pending_.Push(out);
 }
 
 // A window of ours destroyed by another program ends the process, as a lost
 // display does: there is nothing left to show the saver or the dialog in.
+// The protected saver's window is made again instead, and the lock holds.
 void SdlBackend::TranslateWindowLoss(const SDL_SysWMEvent& raw) {
   const unsigned long destroyed = DestroyedXWindow(raw);
   if (destroyed == 0) return;
@@ -193,6 +196,7 @@ void SdlBackend::TranslateWindowLoss(const SDL_SysWMEvent& raw) {
     // SDL itself replaces a window's X window once while it sets up some
     // renderers; the old one going is no loss.
     if (window.target || window.lost || XWindowOf(window.window) != destroyed) continue;
+    if (window.locked && RemakeLockWindow(window)) continue;
     window.lost = true;
     if (grab_.Window() == window.window) grab_.Stop();
     if (lostWindowExitCode_ == 0) {
@@ -200,6 +204,36 @@ void SdlBackend::TranslateWindowLoss(const SDL_SysWMEvent& raw) {
       std::fputs("gourdlight: the window was destroyed by another program\n", stderr);
     }
   }
+}
+
+// A press elsewhere is a key with code 0, or a button where the pointer
+// is, for the full-screen window: what ends the unprotected saver.  A key
+// goes to the window with the focus, so when another program has it, the
+// saver's window is given it back first.
+void SdlBackend::TranslateRawActivity(const SDL_UserEvent& activity) {
+  InputEvent out;
+  SDL_Window* saver = nullptr;
+  for (const SdlWindow& window : windows_) {
+    if (!window.fullscreen) continue;
+    out.window = window.id;
+    saver = window.window;
+  }
+  if (saver == nullptr) return;
+  if (activity.code == X11RawActivity::kKeyPressed) {
+    if (SDL_GetKeyboardFocus() != saver) {
+      InputEvent focus;
+      focus.kind = InputEvent::Kind::FocusGained;
+      focus.window = out.window;
+      pending_.Push(focus);
+    }
+    out.kind = InputEvent::Kind::KeyDown;
+  } else {
+    out.kind = InputEvent::Kind::ButtonDown;
+    const auto button = reinterpret_cast<std::intptr_t>(activity.data1);
+    out.button = button == 1 ? 0 : button == 3 ? 1 : 2;
+    CursorPos(out.x, out.y);
+  }
+  pending_.Push(out);
 }
 
 // `alt` on a character means the left Alt key is down, so that the platform
@@ -212,7 +246,7 @@ void SdlBackend::TranslateText(const SDL_TextInputEvent& text) {
   for (std::size_t i = 0; i < count; ++i) {
     InputEvent character;
     character.kind = InputEvent::Kind::Char;
-    character.window = text.windowID;
+    character.window = PlatformId(text.windowID);
     character.ch = bytes[i];
     SetModifiers(character, mod, KMOD_LALT);
     pending_.Push(character);
@@ -224,7 +258,7 @@ void SdlBackend::TranslateText(const SDL_TextInputEvent& text) {
 void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& button, bool down) {
   InputEvent out;
   out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-  out.window = button.windowID;
+  out.window = PlatformId(button.windowID);
   covers_.Pointer().Left();
   grab_.HideCursorOutside(false);
   switch (button.button) {

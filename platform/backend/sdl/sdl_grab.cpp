@@ -1,10 +1,12 @@
 // SDL's own grab on X11 does not look at what the server answered, so here
-// the grab is XGrabKeyboard/XGrabPointer on the window's X handle, and it
-// counts only when both return GrabSuccess.  A failed attempt is retried
-// every 50 ms for 2 s, then every second for as long as the grab is wanted
-// (with one line on stderr, since input may then reach other programs).
-// While held it is asserted again once a second: a grab ends silently when
-// its window stops being viewable.
+// the grab is XGrabKeyboard/XGrabPointer on the root window of the saver
+// window's screen, and it counts only when both return GrabSuccess.  A grab
+// on the saver window itself would end the moment another client unmapped
+// it, and any client may; the root is never unmapped.  With owner events on,
+// input for our own windows still reaches them as usual.  A failed attempt
+// is retried every 50 ms for 2 s, then every second for as long as the grab
+// is wanted (with one line on stderr, since input may then reach other
+// programs).  While held it is asserted again once a second.
 //
 // SDL must never hear, while the grab is wanted, of the events it answers
 // by setting its own grab state on the window: the focus lost or gained,
@@ -38,15 +40,46 @@ constexpr std::uint64_t kReassertMs = 1000;
 constexpr long kUngrabbingEvents = FocusChangeMask | EnterWindowMask | LeaveWindowMask | PropertyChangeMask;
 constexpr unsigned int kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
+// The root of the window's screen, or 0 off X11.
+unsigned long RootOf(SDL_Window* window) {
+  const std::optional<X11Handles> x = X11HandlesOf(window);
+  XWindowAttributes attributes;
+  if (!x || XGetWindowAttributes(x->display, x->window, &attributes) == 0) return 0;
+  return attributes.root;
+}
+
 }  // namespace
 
 void InputGrab::Start(SDL_Window* window, std::uint64_t nowMs) {
   if (window_ != nullptr && window_ != window) Stop();
   if (window_ == nullptr) StopUngrabbingEvents(window);
   window_ = window;
+  root_ = RootOf(window);
   warned_ = false;
   nextAttemptMs_ = nowMs;
   fastRetryUntilMs_ = nowMs + kFastRetryForMs;
+}
+
+bool InputGrab::TakeBeforeShowing(SDL_Window* window, std::uint64_t nowMs, std::uint64_t forMs) {
+  Start(window, nowMs);
+  for (std::uint64_t waited = 0;; waited += kFastRetryMs) {
+    if (Attempt()) {
+      nextAttemptMs_ = nowMs + waited + kReassertMs;
+      return true;
+    }
+    if (waited >= forMs) break;
+    SDL_Delay(static_cast<Uint32>(kFastRetryMs));
+  }
+  Stop();
+  return false;
+}
+
+void InputGrab::MoveTo(SDL_Window* window) {
+  if (window_ == nullptr || window == window_) return;
+  // The old window is gone with its event mask: nothing to restore there.
+  ungrabbingEventsStopped_ = false;
+  StopUngrabbingEvents(window);
+  window_ = window;
 }
 
 void InputGrab::Stop() {
@@ -133,9 +166,10 @@ bool InputGrab::Attempt() {
     return SDL_GetWindowKeyboardGrab(window_) == SDL_TRUE;
   }
   // Owner events on: our own windows still get their input as usual, and
-  // everything else on the display comes to this window.
-  const int keyboard = XGrabKeyboard(x->display, x->window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-  const int pointer = XGrabPointer(x->display, x->window, True, kPointerEvents, GrabModeAsync, GrabModeAsync,
+  // everything else on the display comes to the grab.
+  const ::Window grabWindow = root_ != 0 ? root_ : x->window;
+  const int keyboard = XGrabKeyboard(x->display, grabWindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  const int pointer = XGrabPointer(x->display, grabWindow, True, kPointerEvents, GrabModeAsync, GrabModeAsync,
                                    None, GrabCursor(*x), CurrentTime);
   return keyboard == GrabSuccess && pointer == GrabSuccess;
 }

@@ -1,7 +1,8 @@
 // Holding the keyboard and pointer for the saver window while its password
 // protection is on, so that no other program gets input.  On X11 the grab is
-// taken and checked with the server itself, retried while the window is not
-// yet viewable or another program holds a grab, and taken again after a
+// taken and checked with the server itself, on the root window (which is
+// always viewable, so nothing another client does to the saver's window ends
+// it), retried while another program holds a grab, and taken again after a
 // loss of focus.
 #pragma once
 
@@ -25,6 +26,14 @@ class InputGrab {
   // window (on another monitor's cover), or that window's cursor.
   void HideCursorOutside(bool hidden);
 
+  // Before `window` is shown: takes the grab, trying again every 50 ms for
+  // up to `forMs`; true once held (then as after Start).  False, with
+  // nothing held, when another program kept it all that time.
+  bool TakeBeforeShowing(SDL_Window* window, std::uint64_t nowMs, std::uint64_t forMs);
+  // The window was made again (another program destroyed it): the grab,
+  // held on the root, stays, and now goes with `window`.
+  void MoveTo(SDL_Window* window);
+
   // The window lost the focus: the grab may be gone, take it again now.
   void OnFocusLost(std::uint64_t nowMs);
 
@@ -41,6 +50,7 @@ class InputGrab {
   void RestoreUngrabbingEvents();
 
   SDL_Window* window_ = nullptr;
+  unsigned long root_ = 0;  // the root window of window_'s screen, where X11 grabs
   bool warned_ = false;
   bool ungrabbingEventsStopped_ = false;
   long restoreEventMask_ = 0;

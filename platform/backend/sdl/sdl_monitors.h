@@ -28,6 +28,10 @@ class ScreenCovers {
   // keeps its cover, and so whatever is drawn in it.
   void Cover(SDL_Window* window, const SDL_Rect& screenMonitor);
   void Uncover();
+  // The X windows of the covers, for keeping them above everything.
+  void AppendWindows(std::vector<unsigned long>& windows) const {
+    for (const CoverWindow& cover : covers_) windows.push_back(cover.window);
+  }
   // Reads the monitors again, at most every quarter second while covering,
   // and follows a change: a monitor plugged in or taken away while the
   // saver runs gains or loses its cover.

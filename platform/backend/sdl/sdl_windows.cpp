@@ -19,17 +19,6 @@
 namespace platform::sdl {
 namespace {
 
-// The renderer for a window that has no surface of its own to draw in (or
-// whose user named one in SDL_RENDER_DRIVER): the accelerated one, else
-// SDL's software renderer.
-SDL_Renderer* CreateRendererFor(SDL_Window* window, bool vsync) {
-  Uint32 accelerated = SDL_RENDERER_ACCELERATED;
-  if (vsync) accelerated |= SDL_RENDERER_PRESENTVSYNC;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer;
-}
-
 // On X11 the saver's window is full screen by asking for it before it is
 // mapped, as a client may, rather than through SDL's full-screen mode:
 // after mapping a window in that mode, and again on leaving it, SDL waits
@@ -48,11 +37,36 @@ bool AskForFullScreenBeforeMapping(SDL_Window* window) {
 
 }  // namespace
 
+SDL_Renderer* CreateRendererFor(SDL_Window* window, bool vsync) {
+  Uint32 accelerated = SDL_RENDERER_ACCELERATED;
+  if (vsync) accelerated |= SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer;
+}
+
+// SDL never gives an id twice, so the platform's ids and the SDL ids of
+// windows made again cannot be mistaken for each other.
 SdlWindow* SdlBackend::Find(NativeWindowId id) {
   for (SdlWindow& window : windows_) {
-    if (window.id == id) return &window;
+    if (window.id == id || window.sdlId == id) return &window;
   }
   return nullptr;
+}
+
+// Keys and buttons end the unprotected saver wherever the focus is.
+void SdlBackend::WatchInputAnywhere() {
+  if (rawActivityType_ == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) return;
+    rawActivityType_ = type;
+  }
+  rawActivity_.Start(rawActivityType_);
+}
+
+NativeWindowId SdlBackend::PlatformId(std::uint32_t sdlWindowId) {
+  const SdlWindow* window = Find(sdlWindowId);
+  return window != nullptr ? window->id : sdlWindowId;
 }
 
 NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
@@ -60,7 +74,17 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   SDL_Window* window = nullptr;
   SdlWindow placed;  // where a popup on another monitor lies
   const std::string title = AnsiToUtf8(desc.title);
-  if (desc.fullscreenTopmost) {
+  bool locked = false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (desc.fullscreenTopmost && desc.holdsInput && driver != nullptr && SDL_strcmp(driver, "x11") == 0) {
+    bool refused = false;
+    window = ShowLockWindow(desc.title, &refused);
+    if (refused) return 0;
+    locked = window != nullptr;
+  }
+  if (window != nullptr) {
+    // Shown, unmanaged and grabbed already.
+  } else if (desc.fullscreenTopmost) {
     const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
     window = SDL_CreateWindow(title.c_str(), display_.x, display_.y, display_.w, display_.h, flags);
     if (window != nullptr) {
@@ -81,6 +105,8 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
                                 flags);
     }
     if (window != nullptr && owner != nullptr && placed.coverChild == 0) {
+      // Over a lock no window manager can bring anything, its popups included.
+      if (owner->locked) MakeUnmanaged(window);
       SDL_SetWindowModalFor(window, owner->window);
       SDL_ShowWindow(window);
       SDL_RaiseWindow(window);
@@ -104,6 +130,8 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
   }
   SdlWindow record = std::move(placed);
   record.id = SDL_GetWindowID(window);
+  record.sdlId = record.id;
+  record.locked = locked;
   record.window = window;
   record.shm = std::move(shm);
   record.renderer = renderer;
@@ -127,6 +155,8 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
     covers_.Cover(window, display_);
     SDL_RaiseWindow(window);
   }
+  if (locked) GuardLock(windows_.back());
+  if (desc.fullscreenTopmost && !locked) WatchInputAnywhere();
   return record.id;
 }
 
@@ -151,6 +181,8 @@ void SdlBackend::DestroyNativeWindow(NativeWindowId id) {
   for (auto it = windows_.begin(); it != windows_.end(); ++it) {
     if (it->id != id) continue;
     if (grab_.Window() == it->window) grab_.Stop();
+    if (it->locked) lock_.Stop();
+    if (it->fullscreen && !it->target) rawActivity_.Stop();
     if (it->fullscreen && !it->target) covers_.Uncover();
     if (!it->lost) {
       if (it->frame != nullptr) SDL_DestroyTexture(it->frame);

@@ -1,0 +1,192 @@
+// Everything here is undone by another client at most one request later:
+// the guard reacts to the structure events of the lock window and of the
+// root window's children, and every reaction is idempotent, so two events
+// about the same change do no harm.  Its own restacking makes events too;
+// those find our windows already on top and do nothing, so the guard never
+// feeds itself.
+#include "platform/backend/sdl/x11_lock_window.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include "platform/backend/sdl/sdl_x11_handles.h"
+
+namespace platform::sdl {
+namespace {
+
+Display* Connection(void* display) { return static_cast<Display*>(display); }
+
+void SetOverrideRedirect(Display* x, Window window) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  XChangeWindowAttributes(x, window, CWOverrideRedirect, &attributes);
+}
+
+}  // namespace
+
+bool MakeUnmanaged(SDL_Window* window) {
+  const std::optional<X11Handles> x = X11HandlesOf(window);
+  if (!x) return false;
+  SetOverrideRedirect(x->display, x->window);
+  return true;
+}
+
+void X11LockGuard::Start(SDL_Window* window, const SDL_Rect& bounds, OwnWindows own) {
+  const std::optional<X11Handles> handles = X11HandlesOf(window);
+  XWindowAttributes attributes;
+  if (!handles || XGetWindowAttributes(handles->display, handles->window, &attributes) == 0) return;
+  Display* x = handles->display;
+  if (display_ == nullptr) {
+    XWindowAttributes rootAttributes;
+    root_ = attributes.root;
+    rootEventMask_ = XGetWindowAttributes(x, root_, &rootAttributes) != 0 ? rootAttributes.your_event_mask : 0;
+    // Every child of the root mapped, moved or restacked, and the root's own
+    // size (a RandR screen change) come to this connection.
+    XSelectInput(x, root_, rootEventMask_ | SubstructureNotifyMask | StructureNotifyMask);
+    rootWidth_ = WidthOfScreen(attributes.screen);
+    rootHeight_ = HeightOfScreen(attributes.screen);
+    display_ = x;
+    MakeBackstop();
+  }
+  window_ = handles->window;
+  bounds_ = bounds;
+  own_ = std::move(own);
+  XSelectInput(x, window_, attributes.your_event_mask | StructureNotifyMask);
+  PutBack();
+  XSetInputFocus(x, window_, RevertToParent, CurrentTime);
+  XFlush(x);
+}
+
+void X11LockGuard::MakeBackstop() {
+  Display* x = Connection(display_);
+  // A cursor of one transparent pixel, as over the lock window itself.
+  const char nothing[1] = {0};
+  const Pixmap blank = XCreateBitmapFromData(x, root_, nothing, 1, 1);
+  XColor black{};
+  cursor_ = XCreatePixmapCursor(x, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(x, blank);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(x, DefaultScreen(x));
+  attributes.cursor = cursor_;
+  attributes.event_mask = StructureNotifyMask;
+  backstop_ = XCreateWindow(x, root_, 0, 0, static_cast<unsigned>(rootWidth_), static_cast<unsigned>(rootHeight_), 0,
+                            CopyFromParent, InputOutput, CopyFromParent,
+                            CWOverrideRedirect | CWBackPixel | CWCursor | CWEventMask, &attributes);
+}
+
+void X11LockGuard::Stop() {
+  Display* x = Connection(display_);
+  if (x == nullptr) return;
+  XSelectInput(x, root_, rootEventMask_);
+  if (backstop_ != 0) XDestroyWindow(x, backstop_);
+  if (cursor_ != 0) XFreeCursor(x, cursor_);
+  XFlush(x);
+  backstop_ = 0;
+  cursor_ = 0;
+  window_ = 0;
+  display_ = nullptr;
+}
+
+void X11LockGuard::PutBack() {
+  Display* x = Connection(display_);
+  // Another client may have cleared override-redirect: mapped again without
+  // it, the window would go to a window manager.
+  SetOverrideRedirect(x, backstop_);
+  SetOverrideRedirect(x, window_);
+  XMoveResizeWindow(x, backstop_, 0, 0, static_cast<unsigned>(rootWidth_), static_cast<unsigned>(rootHeight_));
+  XMoveResizeWindow(x, window_, bounds_.x, bounds_.y, static_cast<unsigned>(bounds_.w), static_cast<unsigned>(bounds_.h));
+  XMapWindow(x, backstop_);
+  XMapWindow(x, window_);
+  RaiseAll();
+  XFlush(x);
+}
+
+void X11LockGuard::RaiseAll() {
+  Display* x = Connection(display_);
+  above_.clear();
+  if (own_.above) own_.above(above_);
+  XRaiseWindow(x, backstop_);
+  XRaiseWindow(x, window_);
+  for (unsigned long window : above_) XRaiseWindow(x, window);
+}
+
+bool X11LockGuard::IsOurs(unsigned long xwindow) const {
+  return xwindow == window_ || xwindow == backstop_ || (own_.isOwn && own_.isOwn(xwindow));
+}
+
+bool X11LockGuard::ForeignWindowOnTop() const {
+  Display* x = Connection(display_);
+  ::Window rootReturn = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(x, root_, &rootReturn, &parent, &children, &count) == 0) return false;
+  // Bottom to top: everything above the backstop must be ours.
+  bool foreign = false;
+  bool aboveBackstop = false;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (children[i] == backstop_) {
+      aboveBackstop = true;
+    } else if (aboveBackstop && !IsOurs(children[i])) {
+      foreign = true;
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return foreign || !aboveBackstop;
+}
+
+void X11LockGuard::Handle(const SDL_SysWMEvent& raw) {
+  if (display_ == nullptr || raw.msg == nullptr || raw.msg->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& event = raw.msg->msg.x11.event;
+  Display* x = Connection(display_);
+  switch (event.type) {
+    case UnmapNotify:
+      if (IsGuarded(event.xunmap.window)) PutBack();
+      break;
+    case ReparentNotify:
+      if (IsGuarded(event.xreparent.window) && event.xreparent.parent != root_) {
+        XReparentWindow(x, event.xreparent.window, root_, 0, 0);
+        PutBack();
+      }
+      break;
+    case ConfigureNotify: {
+      const XConfigureEvent& change = event.xconfigure;
+      if (change.window == root_) {
+        OnRootResized(change.width, change.height);
+      } else if (change.window == window_ && (change.x != bounds_.x || change.y != bounds_.y ||
+                                              change.width != bounds_.w || change.height != bounds_.h)) {
+        PutBack();
+      } else if (change.window == backstop_ &&
+                 (change.x != 0 || change.y != 0 || change.width != rootWidth_ || change.height != rootHeight_)) {
+        PutBack();
+      } else if (ForeignWindowOnTop()) {
+        RaiseAll();
+      }
+      break;
+    }
+    case MapNotify:
+    case CirculateNotify:
+      if (ForeignWindowOnTop()) RaiseAll();
+      break;
+    case KeyPress:
+    case KeyRelease:
+      // The focus is elsewhere; the key came through the grab.
+      if (event.xkey.window != window_) XSetInputFocus(x, window_, RevertToParent, CurrentTime);
+      break;
+    default:
+      return;
+  }
+  XFlush(x);
+}
+
+bool X11LockGuard::IsGuarded(unsigned long xwindow) const { return xwindow == window_ || xwindow == backstop_; }
+
+void X11LockGuard::OnRootResized(int width, int height) {
+  if (width == rootWidth_ && height == rootHeight_) return;
+  rootWidth_ = width;
+  rootHeight_ = height;
+  PutBack();
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,74 @@
+// The protected saver's window on X11, kept where no other client can take
+// it away.  It is an override-redirect window, so no window manager ever
+// manages, frames, iconifies or moves it (one that starts or is replaced
+// while the saver runs does not see it), and a guard puts back at once
+// whatever another client changes: an unmapping, a move or resize, a new
+// parent, a window mapped or raised above it.  Under it a black backstop the
+// size of the whole X screen covers what the monitors leave out (screen
+// area outside every RandR monitor).  Off X11 nothing here does anything.
+//
+// Another client can still destroy the window (the backend then makes it
+// again, see sdl_locked_window.cpp) or kill this program's connection, which
+// ends the program as any lost display does.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+namespace platform::sdl {
+
+// Makes a window that is not mapped yet one that no window manager will
+// manage.  False off X11.
+bool MakeUnmanaged(SDL_Window* window);
+
+class X11LockGuard {
+ public:
+  // Our own windows that must stay above the lock window, bottom to top
+  // (a popup of the prompt), and whether an X window is one of ours.
+  struct OwnWindows {
+    std::function<void(std::vector<unsigned long>&)> above;
+    std::function<bool(unsigned long)> isOwn;
+  };
+
+  // Starts guarding `window` (shown, unmanaged) at `bounds` (desktop
+  // pixels), and puts the backstop under it.  A second call moves the guard
+  // to a new window.
+  void Start(SDL_Window* window, const SDL_Rect& bounds, OwnWindows own);
+  void Stop();
+  bool Guarding() const { return display_ != nullptr; }
+
+  // A raw X event: undoes what another client did to the lock.  Also gives
+  // the lock window back the keyboard focus when a key arrived elsewhere
+  // (the focus was taken: the grab still brings the key to this program).
+  void Handle(const SDL_SysWMEvent& raw);
+
+  // Raises the backstop, the lock window and our windows above it to the
+  // top, in that order.
+  void RaiseAll();
+
+ private:
+  void PutBack();
+  void MakeBackstop();
+  void OnRootResized(int width, int height);
+  bool IsOurs(unsigned long xwindow) const;
+  bool IsGuarded(unsigned long xwindow) const;  // the lock window or the backstop
+  // Whether a window of another client is above the backstop, or the
+  // backstop is not on the root at all.
+  bool ForeignWindowOnTop() const;
+
+  void* display_ = nullptr;  // SDL's own connection
+  unsigned long window_ = 0;
+  unsigned long root_ = 0;
+  unsigned long backstop_ = 0;
+  unsigned long cursor_ = 0;
+  long rootEventMask_ = 0;  // what this connection selected on the root before
+  SDL_Rect bounds_{};
+  int rootWidth_ = 0;
+  int rootHeight_ = 0;
+  OwnWindows own_;
+  std::vector<unsigned long> above_;  // reused by RaiseAll
+};
+
+}  // namespace platform::sdl
