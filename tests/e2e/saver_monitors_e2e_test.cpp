@@ -26,7 +26,6 @@
 namespace gourdlight::e2e {
 namespace {
 
-constexpr std::uint32_t kDesktopGreen = 0x00A000;
 constexpr std::uint32_t kMoonWhite = 0xFFFFFF;
 
 // Where the dialog face shows on `image`: its bounding box, empty when none.
@@ -86,18 +85,6 @@ class SaverOnMonitors : public SaverOnDisplay {
     saverArguments_ = {"--harvest-moon", "3", "/s"};
   }
 
-  // A private display of `screens`, its roots painted green: the desktop
-  // that must not show.
-  void UseDisplay(const std::vector<std::string>& screens) {
-    std::string why;
-    display_ = XDisplay::StartPrivate(screens, &why);
-    if (!display_) GTEST_SKIP() << why;
-    for (std::size_t screen = 0; screen < screens.size(); ++screen) {
-      ASSERT_TRUE(RunTool({"xsetroot", "-display", display_->Name() + "." + std::to_string(screen), "-solid",
-                           "#00A000"},
-                          *display_));
-    }
-  }
   // Makes the half of a 2048x768 screen that starts at `left` the RandR
   // monitor `name`, shown on `output`.
   bool SetHalfMonitor(const std::string& name, int left, const std::string& output) {

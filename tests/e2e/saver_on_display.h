@@ -20,6 +20,8 @@ namespace gourdlight::e2e {
 
 inline constexpr int kTimeoutMs = 15000;
 inline constexpr char kPassword[] = "Lantern7";
+// The root colour of the private displays: the desktop, which a saver must hide.
+inline constexpr std::uint32_t kDesktopGreen = 0x00A000;
 
 // The pumpkins' skin: strong red, a green well below it and little blue.
 inline bool IsPumpkinOrange(std::uint32_t pixel) {
@@ -66,6 +68,11 @@ class SaverOnDisplay : public ProgramOnDisplay {
   void StartAndWaitForFigures() {
     saver_ = StartSaver();
     ASSERT_TRUE(saver_);
+    WaitForFigures();
+  }
+
+  // Waits until saver_, started already, has covered the screen with figures.
+  void WaitForFigures() {
     const bool figures = WaitUntil(
         [&] {
           Image shot;
@@ -114,6 +121,19 @@ class SaverOnDisplay : public ProgramOnDisplay {
     int code = -1;
     ASSERT_TRUE(saver_->WaitForExit(kTimeoutMs, &code)) << "the saver did not end";
     EXPECT_EQ(code, 0) << saver_->Errors();
+  }
+
+  // A private display of `screens`, its roots painted kDesktopGreen: the
+  // desktop that must not show.
+  void UseDisplay(const std::vector<std::string>& screens) {
+    std::string why;
+    display_ = XDisplay::StartPrivate(screens, &why);
+    if (!display_) GTEST_SKIP() << why;
+    for (std::size_t screen = 0; screen < screens.size(); ++screen) {
+      ASSERT_TRUE(RunTool({"xsetroot", "-display", display_->Name() + "." + std::to_string(screen), "-solid",
+                           "#00A000"},
+                          *display_));
+    }
   }
 
   std::vector<std::string> saverArguments_{"/s"};

@@ -56,6 +56,7 @@ SecondClient::~SecondClient() {
   if (hotkey_ != 0) XUngrabKey(x, static_cast<int>(hotkey_), AnyModifier, DefaultRootWindow(x));
   if (ownWindow_ != 0) XDestroyWindow(x, ownWindow_);
   if (panel_ != 0) XDestroyWindow(x, panel_);
+  for (unsigned long window : onTop_) XDestroyWindow(x, window);
   XCloseDisplay(x);
   dlclose(xtest_);
 }
@@ -87,6 +88,70 @@ bool SecondClient::TakeFocus() {
   return focus == ownWindow_;
 }
 
+bool SecondClient::ShowWindowOnTop(int left, int top, int width, int height, unsigned long rgb,
+                                   bool overrideRedirect) {
+  Display* x = Connection(display_);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = rgb;
+  attributes.override_redirect = overrideRedirect ? True : False;
+  const Window window =
+      XCreateWindow(x, DefaultRootWindow(x), left, top, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+  if (!overrideRedirect) {
+    // A notification that asks to stay above everything.
+    const Atom type = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
+    const Atom notification = XInternAtom(x, "_NET_WM_WINDOW_TYPE_NOTIFICATION", False);
+    XChangeProperty(x, window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&notification), 1);
+    const Atom above = XInternAtom(x, "_NET_WM_STATE_ABOVE", False);
+    XChangeProperty(x, window, XInternAtom(x, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&above), 1);
+  }
+  XMapRaised(x, window);
+  XSync(x, False);
+  onTop_.push_back(window);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  XWindowAttributes state{};
+  while (std::chrono::steady_clock::now() < end) {
+    if (XGetWindowAttributes(x, window, &state) != 0 && state.map_state == IsViewable) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+void SecondClient::RaiseItsWindows() {
+  Display* x = Connection(display_);
+  for (unsigned long window : onTop_) XRaiseWindow(x, window);
+  XSync(x, False);
+}
+
+int SecondClient::TypeIntoItsWindow(const std::vector<std::string>& keys) {
+  if (!TakeFocus()) return -1;
+  Display* x = Connection(display_);
+  XSelectInput(x, ownWindow_, KeyPressMask);
+  XSync(x, False);
+  const auto fake = Symbol<FakeKey>(xtest_, "XTestFakeKeyEvent");
+  for (const std::string& name : keys) {
+    const KeySym keysym = XStringToKeysym(name.c_str());
+    const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(x, keysym);
+    if (code == 0) return -1;
+    fake(x, code, True, CurrentTime);
+    fake(x, code, False, CurrentTime);
+  }
+  XSync(x, False);
+  int received = 0;
+  const auto end = std::chrono::steady_clock::now() + kDeliveryMs;
+  while (std::chrono::steady_clock::now() < end) {
+    while (XPending(x) > 0) {
+      XEvent event;
+      XNextEvent(x, &event);
+      if (event.type == KeyPress) ++received;
+    }
+    std::this_thread::sleep_for(kTryStep);
+  }
+  return received;
+}
+
 bool SecondClient::MovePointerUnseen(int x, int y) {
   Display* d = Connection(display_);
   const Window root = DefaultRootWindow(d);
@@ -99,7 +164,7 @@ bool SecondClient::MovePointerUnseen(int x, int y) {
   return true;
 }
 
-void SecondClient::TryToGrab(int forMs, GrabTries* result) {
+void SecondClient::TryToGrab(int forMs, GrabTries* result, int stepMs) {
   *result = GrabTries{};
   Display* x = Connection(display_);
   const Window root = DefaultRootWindow(x);
@@ -116,7 +181,7 @@ void SecondClient::TryToGrab(int forMs, GrabTries* result) {
       XUngrabPointer(x, CurrentTime);
     }
     XSync(x, False);
-    std::this_thread::sleep_for(kTryStep);
+    std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
   }
 }
 

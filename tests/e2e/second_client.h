@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "xvfb_harness.h"
 
@@ -36,8 +37,22 @@ class SecondClient {
   // other program sees the pointer move.  The grab ends with the client.
   bool MovePointerUnseen(int x, int y);
   // For `forMs` keeps trying to grab the keyboard and the pointer, letting
-  // go at once of what it got.
-  void TryToGrab(int forMs, GrabTries* result);
+  // go at once of what it got, with `stepMs` between two tries.
+  void TryToGrab(int forMs, GrabTries* result, int stepMs = 2);
+
+  // Maps a window of the colour `rgb` at (x, y), `width` x `height`, on top
+  // of everything: override-redirect (a notification, a fake prompt) or an
+  // ordinary window that asks a window manager to keep it above the others.
+  // True once it is viewable; it stays until the client ends.
+  bool ShowWindowOnTop(int x, int y, int width, int height, unsigned long rgb, bool overrideRedirect);
+  // Raises the windows ShowWindowOnTop made again, as a program that pushes
+  // itself to the front does.
+  void RaiseItsWindows();
+
+  // Gives the focus to a window of its own, types `keys` (xdotool key
+  // names) through XTEST and returns how many key presses that window
+  // received; -1 when it could not try.
+  int TypeIntoItsWindow(const std::vector<std::string>& keys);
 
   // Shows a desktop panel of the colour `rgb` along the top of the screen,
   // `height` pixels high, that reserves its strip as panels do; true once
@@ -56,6 +71,7 @@ class SecondClient {
   void* display_ = nullptr;
   unsigned long ownWindow_ = 0;
   unsigned long panel_ = 0;
+  std::vector<unsigned long> onTop_;
   void* xtest_ = nullptr;
   unsigned int hotkey_ = 0;
 };
