@@ -28,6 +28,18 @@ Function Symbol(void* library, const char* name) {
   return reinterpret_cast<Function>(dlsym(library, name));
 }
 
+// Whether a window just mapped becomes viewable within 5 s (a window
+// manager may take a while to map it).
+bool WaitUntilViewable(Display* x, Window window) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  XWindowAttributes state{};
+  while (std::chrono::steady_clock::now() < end) {
+    if (XGetWindowAttributes(x, window, &state) != 0 && state.map_state == IsViewable) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SecondClient> SecondClient::Connect(const XDisplay& display, std::string* whyNot) {
@@ -110,13 +122,7 @@ bool SecondClient::ShowWindowOnTop(int left, int top, int width, int height, uns
   XMapRaised(x, window);
   XSync(x, False);
   onTop_.push_back(window);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  XWindowAttributes state{};
-  while (std::chrono::steady_clock::now() < end) {
-    if (XGetWindowAttributes(x, window, &state) != 0 && state.map_state == IsViewable) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+  return WaitUntilViewable(x, window);
 }
 
 void SecondClient::RaiseItsWindows() {
@@ -203,13 +209,7 @@ bool SecondClient::ShowPanel(int height, unsigned long rgb) {
                   reinterpret_cast<const unsigned char*>(strut), 4);
   XMapRaised(x, panel_);
   XSync(x, False);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  XWindowAttributes state{};
-  while (std::chrono::steady_clock::now() < end) {
-    if (XGetWindowAttributes(x, panel_, &state) != 0 && state.map_state == IsViewable) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+  return WaitUntilViewable(x, panel_);
 }
 
 bool SecondClient::HoldHotkey(const std::string& keysymName) {
