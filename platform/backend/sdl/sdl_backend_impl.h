@@ -186,8 +186,10 @@ class SdlBackend final : public Backend {
   void TranslateWindowEvent(const SDL_WindowEvent& event);
   void TranslateRawKey(const SDL_SysWMEvent& raw);
   void TranslateWindowLoss(const SDL_SysWMEvent& raw);
-  // A key or button pressed anywhere, for the unprotected saver (x11_raw_activity.h).
-  void TranslateRawActivity(const SDL_UserEvent& activity);
+  // Keys and buttons pressed anywhere that did not reach the unprotected
+  // saver the ordinary way (x11_raw_activity.h), as its input.
+  void DeliverRawPresses(std::uint64_t nowMs);
+  SDL_Window* FullScreenWindow() const;  // the saver's, or null
   void FollowFullScreenWindow(SdlWindow& window, int x, int y);
   // Tells the platform the screen's new size, so that the saver's window follows.
   void PushScreenResized();

@@ -54,6 +54,8 @@ bool SdlBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
     const std::uint64_t now = NowMs();
     const std::uint64_t nextGrabAttempt = grab_.Service(now);
     covers_.FollowMonitorChanges(now);
+    DeliverRawPresses(now);
+    if (pending_.Pop(event)) return true;
     if (now >= deadlineMs) {
       // Past the deadline the desktop is still asked once, without waiting,
       // so that a caller that only polls sees input too.
@@ -64,7 +66,7 @@ bool SdlBackend::WaitEvent(InputEvent& event, std::uint64_t deadlineMs) {
       }
       return false;
     }
-    const std::uint64_t until = std::min(deadlineMs, nextGrabAttempt);
+    const std::uint64_t until = std::min({deadlineMs, nextGrabAttempt, rawActivity_.NextDueMs()});
     std::uint64_t sleepMs = until > now ? until - now : 1;
     sleepMs = std::min(sleepMs, windows_.empty() ? kWindowlessStepMs : kLongestSleepMs);
     if (windows_.empty()) {
@@ -142,6 +144,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       break;
     case SDL_SYSWMEVENT: {
       lock_.Handle(event.syswm);
+      rawActivity_.NoteOrdinaryPress(event.syswm);
       TranslateRawKey(event.syswm);
       TranslateWindowLoss(event.syswm);
       InputEvent covered;
@@ -150,7 +153,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       break;
     }
     default:
-      if (rawActivityType_ != 0 && event.type == rawActivityType_) TranslateRawActivity(event.user);
+      if (rawActivityType_ != 0 && event.type == rawActivityType_) rawActivity_.NoteRawPress(event.user, NowMs());
       // SDL_QUIT, the wake-up event of the signal helper, and everything the
       // old platform had no message for.
       break;
@@ -176,7 +179,9 @@ void SdlBackend::TranslateRawKey(const SDL_SysWMEvent& raw) {
   if (!IsRawKeyEvent(raw, down)) return;
   SDL_Event next;
   const Uint32 kind = down ? SDL_KEYDOWN : SDL_KEYUP;
-  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == kind) return;
+  // Our helper threads' events (a raw press, a signal's wake-up) may have
+  // been pushed in between: they are not SDL's, so they are looked past.
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_USEREVENT - 1) == 1 && next.type == kind) return;
   InputEvent out;
   out.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
   if (SDL_Window* focus = SDL_GetKeyboardFocus()) out.window = PlatformId(SDL_GetWindowID(focus));
@@ -206,34 +211,39 @@ void SdlBackend::TranslateWindowLoss(const SDL_SysWMEvent& raw) {
   }
 }
 
-// A press elsewhere is a key with code 0, or a button where the pointer
-// is, for the full-screen window: what ends the unprotected saver.  A key
-// goes to the window with the focus, so when another program has it, the
-// saver's window is given it back first.
-void SdlBackend::TranslateRawActivity(const SDL_UserEvent& activity) {
-  InputEvent out;
-  SDL_Window* saver = nullptr;
+SDL_Window* SdlBackend::FullScreenWindow() const {
   for (const SdlWindow& window : windows_) {
-    if (!window.fullscreen) continue;
-    out.window = window.id;
-    saver = window.window;
+    if (window.fullscreen) return window.window;
   }
-  if (saver == nullptr) return;
-  if (activity.code == X11RawActivity::kKeyPressed) {
-    if (SDL_GetKeyboardFocus() != saver) {
-      InputEvent focus;
-      focus.kind = InputEvent::Kind::FocusGained;
-      focus.window = out.window;
-      pending_.Push(focus);
+  return nullptr;
+}
+
+// A press that reached only another program is a key with code 0, or a
+// button where the pointer is, for the full-screen window: what ends the
+// unprotected saver.  A key goes to the window with the focus, so when
+// another program has it, the saver's window is given it back first.
+void SdlBackend::DeliverRawPresses(std::uint64_t nowMs) {
+  X11RawActivity::Press press;
+  while (rawActivity_.TakeDuePress(nowMs, press)) {
+    SDL_Window* saver = FullScreenWindow();
+    if (saver == nullptr) return;
+    InputEvent out;
+    out.window = PlatformId(SDL_GetWindowID(saver));
+    if (press.code == X11RawActivity::kKeyPressed) {
+      if (SDL_GetKeyboardFocus() != saver) {
+        InputEvent focus;
+        focus.kind = InputEvent::Kind::FocusGained;
+        focus.window = out.window;
+        pending_.Push(focus);
+      }
+      out.kind = InputEvent::Kind::KeyDown;
+    } else {
+      out.kind = InputEvent::Kind::ButtonDown;
+      out.button = press.button == 1 ? 0 : press.button == 3 ? 1 : 2;
+      CursorPos(out.x, out.y);
     }
-    out.kind = InputEvent::Kind::KeyDown;
-  } else {
-    out.kind = InputEvent::Kind::ButtonDown;
-    const auto button = reinterpret_cast<std::intptr_t>(activity.data1);
-    out.button = button == 1 ? 0 : button == 3 ? 1 : 2;
-    CursorPos(out.x, out.y);
+    pending_.Push(out);
   }
-  pending_.Push(out);
 }
 
 // `alt` on a character means the left Alt key is down, so that the platform

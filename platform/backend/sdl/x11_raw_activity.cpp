@@ -1,14 +1,16 @@
 // The helper thread owns its connection alone (Xlib needs no locking for a
 // connection one thread uses), and the main thread only opens and closes it
-// around the thread's life.  A press seen here may also come to the saver
-// the ordinary way; the unprotected saver ends on the first, so the second
-// changes nothing.
+// around the thread's life.  Matching a raw press with its ordinary twin
+// runs on the main thread, so that no key or button counts twice.
 #include "platform/backend/sdl/x11_raw_activity.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 namespace platform::sdl {
@@ -16,11 +18,12 @@ namespace {
 
 Display* Connection(void* display) { return static_cast<Display*>(display); }
 
-void Push(std::uint32_t type, int code, int button) {
+void Push(std::uint32_t type, int code, int button, Time time) {
   SDL_Event event{};
   event.type = type;
   event.user.code = code;
   event.user.data1 = reinterpret_cast<void*>(static_cast<std::intptr_t>(button));
+  event.user.data2 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(time));
   SDL_PushEvent(&event);
 }
 
@@ -48,6 +51,7 @@ bool X11RawActivity::Start(std::uint32_t eventType) {
   XSync(x, False);
   display_ = x;
   eventType_ = eventType;
+  heldCount_ = 0;
   thread_ = std::thread([this] { Run(); });
   return true;
 }
@@ -64,6 +68,57 @@ void X11RawActivity::Stop() {
   display_ = nullptr;
 }
 
+void X11RawActivity::NoteRawPress(const SDL_UserEvent& press, std::uint64_t nowMs) {
+  const auto time = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(press.data2));
+  // Every device reports the press, the physical one and the master.
+  for (std::size_t i = 0; i < heldCount_; ++i) {
+    if (held_[i].time == time) return;
+  }
+  for (unsigned long seen : ordinary_) {
+    if (seen == time && time != 0) return;
+  }
+  // Full, the oldest held press is simply overtaken: any one of them ends
+  // the unprotected saver.
+  if (heldCount_ == held_.size()) return;
+  Press& held = held_[heldCount_++];
+  held.code = press.code;
+  held.button = static_cast<int>(reinterpret_cast<std::intptr_t>(press.data1));
+  held.time = time;
+  held.dueMs = nowMs + kHoldMs;
+}
+
+void X11RawActivity::NoteOrdinaryPress(const SDL_SysWMEvent& raw) {
+  if (display_ == nullptr || raw.msg == nullptr || raw.msg->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& event = raw.msg->msg.x11.event;
+  if (event.type != KeyPress && event.type != ButtonPress) return;
+  const unsigned long time = event.type == KeyPress ? event.xkey.time : event.xbutton.time;
+  ordinary_[nextOrdinary_] = time;
+  nextOrdinary_ = (nextOrdinary_ + 1) % ordinary_.size();
+  for (std::size_t i = 0; i < heldCount_;) {
+    if (held_[i].time == time) {
+      held_[i] = held_[--heldCount_];
+    } else {
+      ++i;
+    }
+  }
+}
+
+bool X11RawActivity::TakeDuePress(std::uint64_t nowMs, Press& press) {
+  for (std::size_t i = 0; i < heldCount_; ++i) {
+    if (held_[i].dueMs > nowMs) continue;
+    press = held_[i];
+    held_[i] = held_[--heldCount_];
+    return true;
+  }
+  return false;
+}
+
+std::uint64_t X11RawActivity::NextDueMs() const {
+  std::uint64_t next = UINT64_MAX;
+  for (std::size_t i = 0; i < heldCount_; ++i) next = std::min(next, held_[i].dueMs);
+  return next;
+}
+
 void X11RawActivity::Run() {
   Display* x = Connection(display_);
   pollfd waits[2] = {{ConnectionNumber(x), POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
@@ -73,12 +128,12 @@ void X11RawActivity::Run() {
       XNextEvent(x, &event);
       XGenericEventCookie& cookie = event.xcookie;
       if (cookie.type != GenericEvent || cookie.extension != opcode_ || !XGetEventData(x, &cookie)) continue;
+      const auto* press = static_cast<const XIRawEvent*>(cookie.data);
       if (cookie.evtype == XI_RawKeyPress) {
-        Push(eventType_, kKeyPressed, 0);
+        Push(eventType_, kKeyPressed, 0, press->time);
       } else if (cookie.evtype == XI_RawButtonPress) {
-        const int button = static_cast<const XIRawEvent*>(cookie.data)->detail;
         // Buttons 4 to 7 are the wheel.
-        if (button < 4 || button > 7) Push(eventType_, kButtonPressed, button);
+        if (press->detail < 4 || press->detail > 7) Push(eventType_, kButtonPressed, press->detail, press->time);
       }
       XFreeEventData(x, &cookie);
     }

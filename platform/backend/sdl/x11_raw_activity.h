@@ -10,6 +10,10 @@
 // platform knew three).
 #pragma once
 
+#include <SDL.h>
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <thread>
 
@@ -31,6 +35,26 @@ class X11RawActivity {
   void Stop();
   bool Watching() const { return display_ != nullptr; }
 
+  // A press seen here usually comes to the saver the ordinary way too, with
+  // the same server time.  A raw press (the pushed user event) is held until
+  // its ordinary twin arrives, which drops it, or for kHoldMs, after which
+  // it is due: the press then reached another program only.
+  static constexpr std::uint64_t kHoldMs = 60;
+  struct Press {
+    int code = kKeyPressed;
+    int button = 0;
+    unsigned long time = 0;  // the X server's
+    std::uint64_t dueMs = 0;
+  };
+  void NoteRawPress(const SDL_UserEvent& press, std::uint64_t nowMs);
+  // A raw X event of SDL's own connection: a key or button press there is
+  // the ordinary way.
+  void NoteOrdinaryPress(const SDL_SysWMEvent& raw);
+  // The oldest held press that is due by `nowMs`; false when none is.
+  bool TakeDuePress(std::uint64_t nowMs, Press& press);
+  // When the next held press is due; UINT64_MAX when none is held.
+  std::uint64_t NextDueMs() const;
+
  private:
   void Run();
 
@@ -39,6 +63,12 @@ class X11RawActivity {
   int stopPipe_[2] = {-1, -1};
   std::uint32_t eventType_ = 0;
   std::thread thread_;
+  // Held raw presses and the times of the latest ordinary ones: a few are
+  // plenty, since a press is settled within kHoldMs.
+  std::array<Press, 16> held_{};
+  std::size_t heldCount_ = 0;
+  std::array<unsigned long, 16> ordinary_{};
+  std::size_t nextOrdinary_ = 0;
 };
 
 }  // namespace platform::sdl
