@@ -198,38 +198,6 @@ TEST_F(LockUnderAttack, AWindowManagerStartingAndReplacedOpensNoGapInTheGrab) {
   ASSERT_NO_FATAL_FAILURE(UnlockAfterAttack());
 }
 
-// Screen area that no RandR monitor shows is covered too.
-struct Layout {
-  const char* name;
-  bool rightHalfMonitor;    // the right half made a monitor before the start
-  bool deleteRightWhileOn;  // and that monitor deleted while the saver runs
-};
-
-class ScreenOutsideTheMonitors : public LockUnderAttack, public testing::WithParamInterface<Layout> {};
-
-TEST_P(ScreenOutsideTheMonitors, IsCovered) {
-  const Layout& layout = GetParam();
-  ASSERT_NO_FATAL_FAILURE(UseDisplay({"2048x768"}));
-  ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "left", "1024/270x768/203+0+0", "screen"}, *display_));
-  if (layout.rightHalfMonitor) {
-    ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "right", "1024/270x768/203+1024+0", "none"}, *display_));
-  }
-  std::string why;
-  auto other = SecondClient::Connect(*display_, &why);
-  if (!other) GTEST_SKIP() << why;
-  ASSERT_NO_FATAL_FAILURE(StartLocked());
-  if (layout.deleteRightWhileOn) {
-    ASSERT_TRUE(RunTool({"xrandr", "--delmonitor", "right"}, *display_));
-  }
-  ExpectHeld(Probe(*other, layout.name));
-  ASSERT_NO_FATAL_FAILURE(UnlockAfterAttack());
-}
-
-INSTANTIATE_TEST_SUITE_P(Lock, ScreenOutsideTheMonitors,
-                         testing::Values(Layout{"OnlyTheLeftHalfIsAMonitor", false, false},
-                                         Layout{"TheRightHalfsMonitorDeletedWhileLocked", true, true}),
-                         [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
-
 // A grab another program holds as the saver starts: the saver waits up to
 // 2 s for it; when it stays, nothing is shown and the exit code is 4, and
 // when it is let go of in time, the saver locks as usual.

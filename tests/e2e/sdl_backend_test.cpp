@@ -395,7 +395,7 @@ TEST_F(SdlBackendOnDisplay, GrabKeepsKeyboardAndPointerFromOtherPrograms) {
   EXPECT_TRUE(pointer);
 }
 
-TEST_F(SdlBackendOnDisplay, GrabOutlivesItsWindowBeingUnmappedAndMappedAgain) {
+TEST_F(SdlBackendOnDisplay, GrabLostWithTheWindowIsTakenAgain) {
   std::unique_ptr<Process> demo = StartDemo("grab");
   ASSERT_TRUE(demo);
   const std::string window = WaitForWindow(*display_, kDemoWindowTitle, kTimeoutMs);
@@ -404,17 +404,13 @@ TEST_F(SdlBackendOnDisplay, GrabOutlivesItsWindowBeingUnmappedAndMappedAgain) {
   bool pointer = true;
   ASSERT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
                         kTimeoutMs));
-  // Held on the root window, the grab does not end when another program
-  // unmaps the window (a grab on the window itself would), nor when it is
-  // mapped again.
+  // An unmapped window loses its grab in the server; shown again, it must
+  // take it back.
   ASSERT_TRUE(RunTool({"xdotool", "windowunmap", "--sync", window}, *display_));
-  ASSERT_TRUE(OthersCanGrab(*display_, &keyboard, &pointer));
-  EXPECT_FALSE(keyboard) << "the keyboard grab ended with the window unmapped";
-  EXPECT_FALSE(pointer) << "the pointer grab ended with the window unmapped";
+  ASSERT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && keyboard; }, kTimeoutMs));
   ASSERT_TRUE(RunTool({"xdotool", "windowmap", "--sync", window}, *display_));
-  ASSERT_TRUE(OthersCanGrab(*display_, &keyboard, &pointer));
-  EXPECT_FALSE(keyboard);
-  EXPECT_FALSE(pointer);
+  EXPECT_TRUE(WaitUntil([&] { return OthersCanGrab(*display_, &keyboard, &pointer) && !keyboard && !pointer; },
+                        kTimeoutMs));
   demo->Signal(SIGTERM);
   int code = -1;
   ASSERT_TRUE(demo->WaitForExit(kTimeoutMs, &code));

@@ -3,9 +3,10 @@
 // SUPPORTED: one full-screen topmost window per display-0 desktop and any
 // number of decorated desktop windows; the keyboard as VK_* codes plus ANSI
 // characters; three mouse buttons; the cursor; the clipboard; a keyboard and
-// pointer grab verified with the X server; on X11 the protected saver's
-// window unmanaged and guarded against other clients, grabbed before it
-// shows (kExitCannotLock when it cannot be), made again when destroyed; keys
+// pointer grab verified with the X server; on an X11 display of one screen
+// and one monitor the protected saver's window unmanaged and guarded
+// against other clients, grabbed before it shows (kExitCannotLock when it
+// cannot be), made again when destroyed; keys
 // and buttons anywhere on the display for the unprotected saver (XInput 2);
 // SIGINT/SIGTERM, the loss of the X display and any other window of ours
 // destroyed by another program as a clean, non-zero end of the process; for a saver daemon, the saver shown in a

@@ -189,6 +189,7 @@ class SdlBackend final : public Backend {
   // Keys and buttons pressed anywhere that did not reach the unprotected
   // saver the ordinary way (x11_raw_activity.h), as its input.
   void DeliverRawPresses(std::uint64_t nowMs);
+  void TranslateBackstopPointer(const SDL_SysWMEvent& raw);
   SDL_Window* FullScreenWindow() const;  // the saver's, or null
   void FollowFullScreenWindow(SdlWindow& window, int x, int y);
   // Tells the platform the screen's new size, so that the saver's window follows.

@@ -5,6 +5,8 @@
 // translation makes their control characters, as the old one did.  SDL_QUIT is
 // ignored: the only way it comes is the last window closing, and that
 // window's own close request has already been passed on.
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -144,6 +146,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       break;
     case SDL_SYSWMEVENT: {
       lock_.Handle(event.syswm);
+      TranslateBackstopPointer(event.syswm);
       rawActivity_.NoteOrdinaryPress(event.syswm);
       TranslateRawKey(event.syswm);
       TranslateWindowLoss(event.syswm);
@@ -369,6 +372,32 @@ void SdlBackend::PushScreenResized() {
   screen.x = ScreenWidth();
   screen.y = ScreenHeight();
   pending_.Push(screen);
+}
+
+// The pointer over screen that no monitor shows is off every cover: a
+// movement there is one of the saver's, at the nearest edge of its screen.
+void SdlBackend::TranslateBackstopPointer(const SDL_SysWMEvent& raw) {
+  int rootX = 0;
+  int rootY = 0;
+  if (!lock_.PointerOnBackstop(raw, rootX, rootY)) return;
+  covers_.Pointer().Left();
+  grab_.HideCursorOutside(false);
+  const XEvent& x = raw.msg->msg.x11.event;
+  InputEvent out;
+  out.x = SDL_clamp(FromDesktopX(rootX), 0, ScreenWidth() - 1);
+  out.y = SDL_clamp(FromDesktopY(rootY), 0, ScreenHeight() - 1);
+  for (const SdlWindow& window : windows_) {
+    if (window.locked) out.window = window.id;
+  }
+  if (x.type == MotionNotify) {
+    out.kind = InputEvent::Kind::MouseMove;
+  } else {
+    // The wheel is no button (the old platform knew three).
+    if (x.xbutton.button >= 4 && x.xbutton.button <= 7) return;
+    out.kind = x.type == ButtonPress ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+    out.button = x.xbutton.button == Button1 ? 0 : x.xbutton.button == Button3 ? 1 : 2;
+  }
+  pending_.Push(out);
 }
 
 void SdlBackend::ToScreen(std::uint32_t sdlWindowId, int windowX, int windowY, int& x, int& y) {

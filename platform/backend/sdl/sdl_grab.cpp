@@ -1,8 +1,9 @@
 // SDL's own grab on X11 does not look at what the server answered, so here
-// the grab is XGrabKeyboard/XGrabPointer on the root window of the saver
-// window's screen, and it counts only when both return GrabSuccess.  A grab
-// on the saver window itself would end the moment another client unmapped
-// it, and any client may; the root is never unmapped.  With owner events on,
+// the grab is XGrabKeyboard/XGrabPointer, and it counts only when both return
+// GrabSuccess.  The lock window's grab is on the root window of its screen:
+// a grab on the window itself would end the moment another client unmapped
+// it, and any client may; the root is never unmapped.  Any other grab is on
+// its window.  With owner events on,
 // input for our own windows still reaches them as usual.  A failed attempt
 // is retried every 50 ms for 2 s, then every second for as long as the grab
 // is wanted (with one line on stderr, since input may then reach other
@@ -54,7 +55,6 @@ void InputGrab::Start(SDL_Window* window, std::uint64_t nowMs) {
   if (window_ != nullptr && window_ != window) Stop();
   if (window_ == nullptr) StopUngrabbingEvents(window);
   window_ = window;
-  root_ = RootOf(window);
   warned_ = false;
   nextAttemptMs_ = nowMs;
   fastRetryUntilMs_ = nowMs + kFastRetryForMs;
@@ -62,6 +62,7 @@ void InputGrab::Start(SDL_Window* window, std::uint64_t nowMs) {
 
 bool InputGrab::TakeBeforeShowing(SDL_Window* window, std::uint64_t nowMs, std::uint64_t forMs) {
   Start(window, nowMs);
+  root_ = RootOf(window);
   for (std::uint64_t waited = 0;; waited += kFastRetryMs) {
     if (Attempt()) {
       nextAttemptMs_ = nowMs + waited + kReassertMs;
@@ -87,6 +88,7 @@ void InputGrab::Stop() {
   Release();
   RestoreUngrabbingEvents();
   window_ = nullptr;
+  root_ = 0;
 }
 
 void InputGrab::StopUngrabbingEvents(SDL_Window* window) {

@@ -29,6 +29,8 @@ class InputGrab {
   // Before `window` is shown: takes the grab, trying again every 50 ms for
   // up to `forMs`; true once held (then as after Start).  False, with
   // nothing held, when another program kept it all that time.
+  // Grabbing on the root window (the lock window's way), from now on until
+  // Stop.
   bool TakeBeforeShowing(SDL_Window* window, std::uint64_t nowMs, std::uint64_t forMs);
   // The window was made again (another program destroyed it): the grab,
   // held on the root, stays, and now goes with `window`.
@@ -50,7 +52,7 @@ class InputGrab {
   void RestoreUngrabbingEvents();
 
   SDL_Window* window_ = nullptr;
-  unsigned long root_ = 0;  // the root window of window_'s screen, where X11 grabs
+  unsigned long root_ = 0;  // the root window of window_'s screen, where the lock window grabs
   bool warned_ = false;
   bool ungrabbingEventsStopped_ = false;
   long restoreEventMask_ = 0;

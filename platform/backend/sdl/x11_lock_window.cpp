@@ -69,7 +69,8 @@ void X11LockGuard::MakeBackstop() {
   attributes.override_redirect = True;
   attributes.background_pixel = BlackPixel(x, DefaultScreen(x));
   attributes.cursor = cursor_;
-  attributes.event_mask = StructureNotifyMask;
+  // Its pointer input is the saver's, as over any monitor.
+  attributes.event_mask = StructureNotifyMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask;
   backstop_ = XCreateWindow(x, root_, 0, 0, static_cast<unsigned>(rootWidth_), static_cast<unsigned>(rootHeight_), 0,
                             CopyFromParent, InputOutput, CopyFromParent,
                             CWOverrideRedirect | CWBackPixel | CWCursor | CWEventMask, &attributes);
@@ -178,6 +179,22 @@ void X11LockGuard::Handle(const SDL_SysWMEvent& raw) {
       return;
   }
   XFlush(x);
+}
+
+bool X11LockGuard::PointerOnBackstop(const SDL_SysWMEvent& raw, int& rootX, int& rootY) const {
+  if (display_ == nullptr || raw.msg == nullptr || raw.msg->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = raw.msg->msg.x11.event;
+  if (event.type == MotionNotify && event.xmotion.window == backstop_) {
+    rootX = event.xmotion.x_root;
+    rootY = event.xmotion.y_root;
+    return true;
+  }
+  if ((event.type == ButtonPress || event.type == ButtonRelease) && event.xbutton.window == backstop_) {
+    rootX = event.xbutton.x_root;
+    rootY = event.xbutton.y_root;
+    return true;
+  }
+  return false;
 }
 
 bool X11LockGuard::IsGuarded(unsigned long xwindow) const { return xwindow == window_ || xwindow == backstop_; }

@@ -44,6 +44,11 @@ class X11LockGuard {
   // (the focus was taken: the grab still brings the key to this program).
   void Handle(const SDL_SysWMEvent& raw);
 
+  // For a raw X event: true, with the pointer's desktop position, when it
+  // is a movement or a button of the pointer over the backstop (screen no
+  // monitor shows).
+  bool PointerOnBackstop(const SDL_SysWMEvent& raw, int& rootX, int& rootY) const;
+
   // Raises the backstop, the lock window and our windows above it to the
   // top, in that order.
   void RaiseAll();
