@@ -64,15 +64,17 @@ X11ShmImage::X11ShmImage(Display* display, Window window, Visual* visual, int de
   completionType_ = XShmGetEventBase(display_) + ShmCompletion;
 }
 
-// The segment and the GC go with the connection: the server lets go of
-// them when it closes, so the end (of the process, often) does not wait for
-// the server to detach the segment first.
+// The segment goes with the connection: the server lets go of it when it
+// closes, so the end (of the process, often) does not wait for the server
+// to detach the segment first.  XFreeGC waits for nothing (it only queues a
+// request) and frees Xlib's own record of the GC, which closing does not.
 X11ShmImage::~X11ShmImage() {
   if (segment_.shmaddr != nullptr) shmdt(segment_.shmaddr);
   if (image_ != nullptr) {
     image_->data = nullptr;  // the segment's, not Xlib's to free
     XDestroyImage(image_);
   }
+  if (gc_ != nullptr) XFreeGC(display_, gc_);
   XCloseDisplay(display_);
 }
 
