@@ -168,6 +168,7 @@ class SdlBackend final : public Backend {
   // Tells the platform the screen's new size, so that the saver's window follows.
   void PushScreenResized();
   void TranslateButton(const SDL_MouseButtonEvent& button, bool down);
+  void TranslateWheel(const SDL_MouseWheelEvent& wheel);
   // A saver daemon's window: input is the daemon's, the rest ends or resizes.
   bool DrawsForDaemon() const { return target_.kind != SdlTarget::Desktop; }
   NativeWindowId ShowInDaemonTarget();
