@@ -148,13 +148,11 @@ bool SdlBackend::IsTargetDestroyed(const SDL_SysWMEvent& raw) const {
   return target_.xid != 0 && DestroyedXWindow(raw) == target_.xid;
 }
 
-// Nothing to draw into any more: the program ends, as when the display goes.
+// Nothing to draw into any more: the program ends, as when the display
+// goes, but without a word.  A daemon destroys the window it lent on
+// purpose (its settings program at every restart of a preview), so that is
+// an ordinary end, not an error to report.
 void SdlBackend::OnTargetDestroyed() {
-  // A daemon that ends its program sends SIGTERM and then lets its window
-  // go: the signal, already there, ends the program without a complaint.
-  if (PendingTerminationExitCode() == 0) {
-    std::fprintf(stderr, "gourdlight: the window %s was destroyed\n", Hex(target_.xid).c_str());
-  }
   target_.xid = 0;
   InputEvent end;
   end.kind = InputEvent::Kind::Terminate;
