@@ -120,9 +120,9 @@ NativeWindowId SdlBackend::ShowInDaemonTarget() {
   // Shown black at once either way.
   record.shm = OpenShmImage(target_.window);
   if (!record.shm) {
-    const bool foreign = target_.kind != SdlTarget::OwnWindow;
-    SDL_Renderer* renderer = SDL_CreateRenderer(target_.window, -1, foreign ? SDL_RENDERER_SOFTWARE : 0);
-    if (renderer == nullptr && !foreign) renderer = SDL_CreateRenderer(target_.window, -1, SDL_RENDERER_SOFTWARE);
+    // SDL's software renderer, for our own window too: the platform draws
+    // every pixel, and an accelerated renderer would only load OpenGL.
+    SDL_Renderer* renderer = SDL_CreateRenderer(target_.window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return 0;
     record.renderer = renderer;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

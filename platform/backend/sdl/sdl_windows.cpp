@@ -19,13 +19,16 @@
 namespace platform::sdl {
 namespace {
 
-// The renderer for a window that has no surface of its own to draw in (or
-// whose user named one in SDL_RENDER_DRIVER): the accelerated one, else
-// SDL's software renderer.
+// The renderer for a window that has no surface of its own to draw in, or
+// that shows the frame rate: SDL's software renderer, since the platform
+// composes every pixel itself and an accelerated renderer would only load
+// OpenGL (which a system may not have) for one copy.  A renderer the user
+// names in SDL_RENDER_DRIVER is taken instead.
 SDL_Renderer* CreateRendererFor(SDL_Window* window, bool vsync) {
-  Uint32 accelerated = SDL_RENDERER_ACCELERATED;
-  if (vsync) accelerated |= SDL_RENDERER_PRESENTVSYNC;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
+  SDL_Renderer* renderer = nullptr;
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
+    renderer = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  }
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   return renderer;
 }
