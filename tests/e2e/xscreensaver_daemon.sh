@@ -103,10 +103,11 @@ for round in 1 2; do
   moved=$(compare -metric AE "$work/shot$round.png" "$work/later$round.png" null: 2>&1 || true)
   (( ${moved%% *} > 500 )) || fail "round $round: the figures did not move ($moved pixels changed)"
   echo "round $round: $shown bright pixels, $moved changed half a second later"
-  # The program the daemon runs is the one put on its PATH.
+  # The program the daemon runs is the one given (found on its PATH, or
+  # where it is installed, through the daemon's own directory of programs).
   running=$(pgrep -u "$user" -x gourdlight | head -1)
-  [[ -n "$running" && "$(readlink "/proc/$running/exe")" == "$home/bin/gourdlight" ]] ||
-    fail "round $round: the daemon does not run $home/bin/gourdlight"
+  [[ -n "$running" ]] && cmp -s "/proc/$running/exe" "$binary" ||
+    fail "round $round: the daemon does not run $binary"
   # The daemon ends the running program and starts it again: the log
   # reports how the first one ended.
   started=$(forks)
