@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -47,6 +48,15 @@ struct NativeWindowDesc {
   // its owner: a borderless window at `bounds` (the platform draws its frame
   // and caption), kept above native window `owner`.
   NativeWindowId owner = 0;
+  // For a decorated window: a dialog (the desktop may place and decorate it
+  // as one), and which of the desktop's title-bar buttons it has besides
+  // close; a window of fixed size has neither.
+  bool dialog = false;
+  bool minimizeButton = false;
+  bool maximizeButton = false;
+  // The icon the desktop shows for it: 32 x 32 pixels, 0xAARRGGBB row by
+  // row, or empty for the desktop's own.
+  std::vector<std::uint32_t> icon;
 };
 
 // One input event, in screen coordinates.  Virtual-key codes are the old
