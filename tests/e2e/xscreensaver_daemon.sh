@@ -16,24 +16,12 @@ set -euo pipefail
 
 binary=$(readlink -f "$1")
 readme=$2/README.md
+tool=xscreensaver
 user=saverd-test
-skip() { echo "SKIP: $*"; exit 77; }
-command -v xscreensaver >/dev/null || skip "xscreensaver is not installed"
-[[ $(id -u) -eq 0 ]] || skip "needs root to make the unprivileged user the daemon runs as"
+shown_log=/dev/null
+. "$(dirname "$0")/desktop_user.sh"
+shown_log=$home/log
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- daemon log:"; cat "$work/home/log" 2>/dev/null || true; exit 1; }
-
-id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
-home=$work/home
-mkdir -p "$home/bin"
 # The daemon's user may not be able to reach the build tree.
 install -m 755 "$binary" "$home/bin/gourdlight"
 # The indented block under the README's "With XScreenSaver" heading.
@@ -49,32 +37,13 @@ timeout=$(sed -n 's/^timeout: *\([0-9]*\):\([0-9]*\):\([0-9]*\) *$/\1 \2 \3/p' "
 read -r hours minutes seconds <<<"$timeout"
 idle_seconds=$((10#$hours * 3600 + 10#$minutes * 60 + 10#$seconds))
 chown -R "$user" "$home"
-chmod 755 "$work"
-
-# A black root window, so that only the saver's figures are bright.
-Xvfb -displayfd 3 -screen 0 800x600x24 -br -nolisten tcp -noreset 3>"$work/number" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/number" ]] && break; sleep 0.1; done
-display=":$(tr -dc 0-9 <"$work/number")"
-[[ "$display" != ":" ]] || fail "Xvfb did not start"
 
 as_user() { runuser -u "$user" -- env -i DISPLAY="$display" HOME="$home" PATH="$home/bin:$PATH" "$@"; }
 as_user xscreensaver --no-splash --verbose --log "$home/log" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do as_user xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Bright pixels on the screen now.
-bright() {
-  import -display "$display" -window root "$work/$1.png"
-  convert "$work/$1.png" -colorspace Gray -threshold 15% -format '%[fx:round(mean*w*h)]' info:
-}
-
 log=$home/log
-# Waits up to 15 seconds for a condition (a command) to hold.
-wait_for() {
-  for _ in $(seq 75); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
 # Debian 12's daemon logs the idle time it took from the file (Debian 13's
 # no longer does): with settings it could not read it would be 36000.
 started_up() { grep -q 'running in process' "$log"; }
@@ -94,12 +63,12 @@ for round in 1 2; do
   shown=0
   for _ in $(seq 75); do
     sleep 0.2
-    shown=$(bright "shot$round")
+    shot "shot$round" && shown=$(bright "shot$round")
     (( shown > 3000 )) && break
   done
   (( shown > 3000 )) || fail "round $round: no figures on the screen ($shown bright pixels)"
   sleep 0.5
-  bright "later$round" >/dev/null
+  shot "later$round"
   moved=$(compare -metric AE "$work/shot$round.png" "$work/later$round.png" null: 2>&1 || true)
   (( ${moved%% *} > 500 )) || fail "round $round: the figures did not move ($moved pixels changed)"
   echo "round $round: $shown bright pixels, $moved changed half a second later"

@@ -15,20 +15,11 @@ set -euo pipefail
 
 binary=$(readlink -f "$1")
 readme=$2/README.md
+tool=xsecurelock
 user=locker-test
-skip() { echo "SKIP: $*"; exit 77; }
-command -v xsecurelock >/dev/null || skip "xsecurelock is not installed"
-[[ $(id -u) -eq 0 ]] || skip "needs root to make the unprivileged user xsecurelock runs as"
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- xsecurelock said:"; cat "$work/locker.log" 2>/dev/null || true; exit 1; }
+shown_log=/dev/null
+. "$(dirname "$0")/desktop_user.sh"
+shown_log=$work/locker.log
 
 # The README's command, under its "With xsecurelock" heading.
 command_line=$(awk '/^### With xsecurelock/ { section = 1; next }
@@ -37,33 +28,16 @@ command_line=$(awk '/^### With xsecurelock/ { section = 1; next }
 [[ "$command_line" == "XSECURELOCK_SAVER=/usr/bin/gourdlight xsecurelock" ]] ||
   fail "the README's xsecurelock command is not the one tested here: \"$command_line\""
 
-id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
-home=$work/home
-mkdir -p "$home"
 # The user may not be able to reach the build tree.
 install -m 755 "$binary" "$home/gourdlight"
 chown -R "$user" "$home"
-chmod 755 "$work"
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -br -nolisten tcp -noreset 3>"$work/number" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/number" ]] && break; sleep 0.1; done
-display=":$(tr -dc 0-9 <"$work/number")"
-[[ "$display" != ":" ]] || fail "Xvfb did not start"
 
 runuser -u "$user" -- env -i DISPLAY="$display" HOME="$home" PATH="$PATH" \
   XSECURELOCK_SAVER="$home/gourdlight" xsecurelock >"$work/locker.log" 2>&1 &
 locker=$!
 pids+=($locker)
 
-# Waits up to 15 seconds for a condition (a command) to hold.
-wait_for() {
-  for _ in $(seq 75); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
-shot() { import -display "$display" -window root "$work/$1.png" 2>/dev/null; }
 # Orange and yellow figures count as bright; the prompt's text is white.
-bright() { convert "$work/$1.png" -colorspace Gray -threshold 15% -format '%[fx:round(mean*w*h)]' info:; }
 white() { convert "$work/$1.png" -fx '(r>0.78&&g>0.78&&b>0.78)?1:0' -format '%[fx:round(mean*w*h)]' info:; }
 saver_pid() { pgrep -u "$user" -x gourdlight | head -1; }
 
