@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/backend/sdl/sdl_backend_impl.h"
+#include "platform/backend/sdl/sdl_renderer_choice.h"
 #include "platform/backend/sdl/sdl_window_loss.h"
 #include "platform/backend/sdl/sdl_signals.h"
 #include "platform/backend/sdl/sdl_x11_handles.h"
@@ -120,9 +121,7 @@ NativeWindowId SdlBackend::ShowInDaemonTarget() {
   // Shown black at once either way.
   record.shm = OpenShmImage(target_.window);
   if (!record.shm) {
-    // SDL's software renderer, for our own window too: the platform draws
-    // every pixel, and an accelerated renderer would only load OpenGL.
-    SDL_Renderer* renderer = SDL_CreateRenderer(target_.window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = CreateRendererFor(target_.window, false);
     if (renderer == nullptr) return 0;
     record.renderer = renderer;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

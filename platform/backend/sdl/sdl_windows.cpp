@@ -15,24 +15,11 @@
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_desktop_frame.h"
+#include "platform/backend/sdl/sdl_renderer_choice.h"
 #include "platform/backend/sdl/sdl_x11_handles.h"
 
 namespace platform::sdl {
 namespace {
-
-// The renderer for a window that has no surface of its own to draw in, or
-// that shows the frame rate: SDL's software renderer, since the platform
-// composes every pixel itself and an accelerated renderer would only load
-// OpenGL (which a system may not have) for one copy.  A renderer the user
-// names in SDL_RENDER_DRIVER is taken instead.
-SDL_Renderer* CreateRendererFor(SDL_Window* window, bool vsync) {
-  SDL_Renderer* renderer = nullptr;
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
-    renderer = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  }
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer;
-}
 
 // On X11 the saver's window is full screen by asking for it before it is
 // mapped, as a client may, rather than through SDL's full-screen mode:
