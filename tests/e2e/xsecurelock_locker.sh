@@ -38,7 +38,12 @@ locker=$!
 pids+=($locker)
 
 # Orange and yellow figures count as bright; the prompt's text is white.
-white() { convert "$work/$1.png" -fx '(r>0.78&&g>0.78&&b>0.78)?1:0' -format '%[fx:round(mean*w*h)]' info:; }
+# A pixel is white when each of its channels is above the threshold: the
+# least of the three thresholded channels.
+white() {
+  convert "$work/$1.png" -channel RGB -threshold 78% -separate -evaluate-sequence min \
+    -format '%[fx:round(mean*w*h)]' info:
+}
 saver_pid() { pgrep -u "$user" -x gourdlight | head -1; }
 
 figures_shown() { shot figures && (( $(bright figures) > 2000 )); }
