@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -52,6 +53,15 @@ struct NativeWindowDesc {
   // take the grab before showing anything does so, and shows nothing (the
   // Terminate event with kExitCannotLock) when the grab cannot be had.
   bool holdsInput = false;
+  // For a decorated window: a dialog (the desktop may place and decorate it
+  // as one), and which of the desktop's title-bar buttons it has besides
+  // close; a window of fixed size has neither.
+  bool dialog = false;
+  bool minimizeButton = false;
+  bool maximizeButton = false;
+  // The icon the desktop shows for it: 32 x 32 pixels, 0xAARRGGBB row by
+  // row, or empty for the desktop's own.
+  std::vector<std::uint32_t> icon;
 };
 
 // One input event, in screen coordinates.  Virtual-key codes are the old

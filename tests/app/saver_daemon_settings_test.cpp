@@ -88,7 +88,8 @@ TEST(SaverDaemonSettings, TheMoonChoiceAndTheCheckBoxAreOptionsAndTheCommandIsRo
   for (const std::string& option : Elements(text, "option")) {
     const std::string arg = Attribute(option, "arg-set");
     if (arg.empty()) {
-      moonSizes.push_back("default");
+      moonSizes.push_back("as saved");
+      EXPECT_NE(Attribute(option, "_label").find("as saved by gourdlight /c"), std::string::npos) << option;
       continue;
     }
     const ProgramOptions options = Parse(arg);
@@ -97,8 +98,10 @@ TEST(SaverDaemonSettings, TheMoonChoiceAndTheCheckBoxAreOptionsAndTheCommandIsRo
     EXPECT_EQ(options.settingOverrides.front().key, kMoonSizeKey);
     moonSizes.push_back(options.settingOverrides.front().text);
   }
-  // No moon is control.ini's default, so it is the choice that passes nothing.
-  EXPECT_EQ(moonSizes, (std::vector<std::string>{"default", "1", "2", "3"}));
+  // Every size passes itself, no moon too, so that each overrides a moon
+  // saved in control.ini; the first choice, passing nothing, keeps that one.
+  EXPECT_EQ(moonSizes, (std::vector<std::string>{"as saved", "0", "1", "2", "3"}));
+  // "As saved" with nothing saved is control.ini's default: no moon.
   EXPECT_EQ(kDefaultMoonSize, 0);
 
   const std::vector<std::string> booleans = Elements(text, "boolean");

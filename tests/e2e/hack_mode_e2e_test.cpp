@@ -171,9 +171,8 @@ TEST_F(HackModeOnDisplay, AResizedHostGetsFiguresAtItsNewSize) {
   EXPECT_TRUE(program_->Running());
 }
 
-TEST_F(HackModeOnDisplay, DestroyingTheHostEndsTheProgramWithOneLine) {
+TEST_F(HackModeOnDisplay, DestroyingTheHostEndsTheProgramQuietlyWithThree) {
   ASSERT_NO_FATAL_FAILURE(StartInHost(100, 100, 320, 240, 200));
-  const std::string id = host_->Id();
   const auto destroyed = std::chrono::steady_clock::now();
   host_->Destroy();
   int code = -1;
@@ -183,7 +182,7 @@ TEST_F(HackModeOnDisplay, DestroyingTheHostEndsTheProgramWithOneLine) {
   std::printf("ended %lld ms after its window was destroyed\n", static_cast<long long>(elapsed));
   EXPECT_EQ(code, 3);
   EXPECT_EQ(program_->EndingSignal(), 0);
-  EXPECT_EQ(program_->Errors(), "gourdlight: the window " + id + " was destroyed\n");
+  EXPECT_EQ(program_->Errors(), "");
 }
 
 TEST_F(HackModeOnDisplay, NoInputEndsItAndNothingIsGrabbedEvenWithProtectionOn) {

@@ -46,6 +46,17 @@ TEST_F(SaverOnDisplay, ButtonPressEndsTheUnprotectedSaver) {
   ExpectExitWithZero();
 }
 
+// X reports the wheel as buttons 4 to 7 (up, down, left, right) and the
+// side buttons as 8 and 9: each ends the saver as a button does.
+TEST_F(SaverOnDisplay, TheWheelAndEveryOtherButtonEndTheUnprotectedSaver) {
+  for (const int button : {2, 3, 4, 5, 6, 7, 8}) {
+    SCOPED_TRACE("button " + std::to_string(button));
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForFigures());
+    ASSERT_TRUE(Click(*display_, button));
+    ASSERT_NO_FATAL_FAILURE(ExpectExitWithZero());
+  }
+}
+
 constexpr char kAnotherInstanceLine[] = "gourdlight: another instance already runs on this display; this one ends\n";
 
 TEST_F(SaverOnDisplay, SaverWhileAnotherInstanceRunsEndsAtOnceWithZero) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix puts every file in place: the
-# program, XScreenSaver's link to it and its settings description, the man
-# page, a valid desktop entry and the icon at each size, made from icon 100
-# without blur.
+# program, XScreenSaver's link to it and its settings description, the
+# compressed man page, the copyright and changelog, a valid desktop entry
+# and the icon at each size, made from icon 100 without blur.
 #
 #   tests/install/install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -33,11 +33,19 @@ if command -v xmllint >/dev/null; then
   check "the settings description is well-formed XML" xmllint --noout "$prefix/share/xscreensaver/config/gourdlight.xml"
 fi
 
-man_page=$prefix/share/man/man6/gourdlight.6
-check "share/man/man6/gourdlight.6 is there" test -s "$man_page"
-warnings=$(groff -man -ww -z "$man_page" 2>&1 || true)
+man_page=$prefix/share/man/man6/gourdlight.6.gz
+check "share/man/man6/gourdlight.6.gz is there" test -s "$man_page"
+check "the man page is compressed without a name or time in it" \
+  test "$(od -An -tx1 -j3 -N5 "$man_page" | tr -d ' ')" = 0000000000
+warnings=$(zcat "$man_page" | groff -man -ww -z 2>&1 || true)
 [[ -z "$warnings" ]] || fail "the man page has warnings: $warnings"
 [[ "$(MANPATH="$prefix/share/man" man -w 6 gourdlight 2>/dev/null)" == "$man_page" ]] || fail "man -w 6 gourdlight"
+
+docs=$prefix/share/doc/gourdlight
+check "the copyright file is in the machine-readable format" \
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$docs/copyright"
+[[ "$(zcat "$docs/changelog.gz" 2>/dev/null | head -1)" == "gourdlight (1.0) unstable; urgency=medium" ]] ||
+  fail "the changelog opens with this version's entry"
 
 entry=$prefix/share/applications/gourdlight.desktop
 check "the desktop entry is there" test -s "$entry"

@@ -78,11 +78,6 @@ struct DaemonTarget {
 bool OpenDaemonTarget(const SdlBackendOptions& options, SDL_Rect display0, DaemonTarget& target, SDL_Rect& size,
                       std::string* error);
 
-// The renderer for a window that has no surface of its own to draw in (or
-// whose user named one in SDL_RENDER_DRIVER): the accelerated one, else
-// SDL's software renderer.
-SDL_Renderer* CreateRendererFor(SDL_Window* window, bool vsync);
-
 // Events already translated but not yet handed out: one SDL event can give
 // several (a key and its character, a text of several characters).  Fixed
 // size, so waiting never allocates.
@@ -195,6 +190,7 @@ class SdlBackend final : public Backend {
   // Tells the platform the screen's new size, so that the saver's window follows.
   void PushScreenResized();
   void TranslateButton(const SDL_MouseButtonEvent& button, bool down);
+  void TranslateWheel(const SDL_MouseWheelEvent& wheel);
   // A saver daemon's window: input is the daemon's, the rest ends or resizes.
   bool DrawsForDaemon() const { return target_.kind != SdlTarget::Desktop; }
   NativeWindowId ShowInDaemonTarget();

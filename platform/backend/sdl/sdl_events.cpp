@@ -107,6 +107,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       case SDL_MOUSEMOTION:
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEWHEEL:
         return;
       case SDL_SYSWMEVENT:
         if (IsTargetDestroyed(event.syswm)) OnTargetDestroyed();
@@ -140,6 +141,9 @@ void SdlBackend::Translate(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONUP:
       TranslateButton(event.button, false);
+      break;
+    case SDL_MOUSEWHEEL:
+      TranslateWheel(event.wheel);
       break;
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(event.window);
@@ -280,6 +284,20 @@ void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& button, bool down) 
     default: out.button = 2; break;
   }
   ToScreen(button.windowID, button.x, button.y, out.x, out.y);
+  pending_.Push(out);
+}
+
+// The old platform knew no wheel.  X reports a turn of it as a press of a
+// button, and to the program it is one: a click of the middle button, as
+// the extra side buttons are, so that turning the wheel ends the saver.
+void SdlBackend::TranslateWheel(const SDL_MouseWheelEvent& wheel) {
+  InputEvent out;
+  out.window = wheel.windowID;
+  out.button = 2;
+  ToScreen(wheel.windowID, wheel.mouseX, wheel.mouseY, out.x, out.y);
+  out.kind = InputEvent::Kind::ButtonDown;
+  pending_.Push(out);
+  out.kind = InputEvent::Kind::ButtonUp;
   pending_.Push(out);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_randr.h"
+#include "platform/backend/sdl/sdl_renderer_choice.h"
 #include "platform/backend/sdl/sdl_x11_handles.h"
 #include "platform/backend/sdl/sdl_window_loss.h"
 #include "platform/backend/sdl/x11_lock_window.h"

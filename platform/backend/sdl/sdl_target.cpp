@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/backend/sdl/sdl_backend_impl.h"
+#include "platform/backend/sdl/sdl_renderer_choice.h"
 #include "platform/backend/sdl/sdl_window_loss.h"
 #include "platform/backend/sdl/sdl_signals.h"
 #include "platform/backend/sdl/sdl_x11_handles.h"
@@ -120,9 +121,7 @@ NativeWindowId SdlBackend::ShowInDaemonTarget() {
   // Shown black at once either way.
   record.shm = OpenShmImage(target_.window);
   if (!record.shm) {
-    const bool foreign = target_.kind != SdlTarget::OwnWindow;
-    SDL_Renderer* renderer = SDL_CreateRenderer(target_.window, -1, foreign ? SDL_RENDERER_SOFTWARE : 0);
-    if (renderer == nullptr && !foreign) renderer = SDL_CreateRenderer(target_.window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = CreateRendererFor(target_.window, false);
     if (renderer == nullptr) return 0;
     record.renderer = renderer;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -148,13 +147,11 @@ bool SdlBackend::IsTargetDestroyed(const SDL_SysWMEvent& raw) const {
   return target_.xid != 0 && DestroyedXWindow(raw) == target_.xid;
 }
 
-// Nothing to draw into any more: the program ends, as when the display goes.
+// Nothing to draw into any more: the program ends, as when the display
+// goes, but without a word.  A daemon destroys the window it lent on
+// purpose (its settings program at every restart of a preview), so that is
+// an ordinary end, not an error to report.
 void SdlBackend::OnTargetDestroyed() {
-  // A daemon that ends its program sends SIGTERM and then lets its window
-  // go: the signal, already there, ends the program without a complaint.
-  if (PendingTerminationExitCode() == 0) {
-    std::fprintf(stderr, "gourdlight: the window %s was destroyed\n", Hex(target_.xid).c_str());
-  }
   target_.xid = 0;
   InputEvent end;
   end.kind = InputEvent::Kind::Terminate;

@@ -14,6 +14,8 @@
 
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
+#include "platform/backend/sdl/sdl_desktop_frame.h"
+#include "platform/backend/sdl/sdl_renderer_choice.h"
 #include "platform/backend/sdl/sdl_x11_handles.h"
 
 namespace platform::sdl {
@@ -36,14 +38,6 @@ bool AskForFullScreenBeforeMapping(SDL_Window* window) {
 }
 
 }  // namespace
-
-SDL_Renderer* CreateRendererFor(SDL_Window* window, bool vsync) {
-  Uint32 accelerated = SDL_RENDERER_ACCELERATED;
-  if (vsync) accelerated |= SDL_RENDERER_PRESENTVSYNC;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer;
-}
 
 // SDL never gives an id twice, so the platform's ids and the SDL ids of
 // windows made again cannot be mistaken for each other.
@@ -95,21 +89,29 @@ NativeWindowId SdlBackend::CreateNativeWindow(const NativeWindowDesc& desc) {
     const int width = SDL_max(desc.bounds.width, 1) * scale_;
     const int height = SDL_max(desc.bounds.height, 1) * scale_;
     SdlWindow* owner = desc.owner != 0 ? Find(desc.owner) : nullptr;
-    // A popup is made hidden and shown once it is transient for its owner,
-    // so that the desktop sees it as the owner's from the start.
-    const Uint32 flags = owner != nullptr ? SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN : 0;
-    if (owner != nullptr && CreatePopupOnCover(desc, placed)) {
-      window = placed.window;
+    // Made hidden and shown once the desktop has been told what it is: a
+    // popup transient for its owner, so that the desktop sees it as the
+    // owner's from the start; a decorated window with its icon, type and
+    // title-bar buttons, which window managers read when they first map it.
+    if (owner != nullptr) {
+      const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
+      if (CreatePopupOnCover(desc, placed)) {
+        window = placed.window;
+      } else {
+        window = SDL_CreateWindow(title.c_str(), ToDesktopX(desc.bounds.x), ToDesktopY(desc.bounds.y), width, height,
+                                  flags);
+      }
+      if (window != nullptr && placed.coverChild == 0) {
+        // Over a lock no window manager can bring anything, its popups included.
+        if (owner->locked) MakeUnmanaged(window);
+        SDL_SetWindowModalFor(window, owner->window);
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+      }
     } else {
-      window = SDL_CreateWindow(title.c_str(), ToDesktopX(desc.bounds.x), ToDesktopY(desc.bounds.y), width, height,
-                                flags);
-    }
-    if (window != nullptr && owner != nullptr && placed.coverChild == 0) {
-      // Over a lock no window manager can bring anything, its popups included.
-      if (owner->locked) MakeUnmanaged(window);
-      SDL_SetWindowModalFor(window, owner->window);
-      SDL_ShowWindow(window);
-      SDL_RaiseWindow(window);
+      window = CreateDecoratedWindow(title.c_str(), ToDesktopX(desc.bounds.x), ToDesktopY(desc.bounds.y), width,
+                                     height, desc);
+      if (window != nullptr) SDL_ShowWindow(window);
     }
   }
   if (window == nullptr) return 0;

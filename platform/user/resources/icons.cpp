@@ -11,6 +11,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/module_resources.h"
+#include "platform/user/resources/desktop_icon.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -208,4 +209,12 @@ BOOL DrawIcon(HDC dc, std::int16_t x, std::int16_t y, HICON icon) {
                RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel)));
     }
   return TRUE;
+}
+
+std::vector<std::uint32_t> platform::user::IconPixelsOf(HICON icon) {
+  const IconImage* image = Lookup(icon);
+  if (image == nullptr) return {};
+  std::vector<std::uint32_t> pixels(std::begin(image->pixels), std::end(image->pixels));
+  for (std::uint32_t& pixel : pixels) pixel = pixel == kClear ? 0 : (0xFF000000u | pixel);
+  return pixels;
 }

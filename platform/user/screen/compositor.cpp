@@ -16,7 +16,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/kernel/ansi.h"
+#include "platform/user/controls/controls.h"
 #include "platform/user/queue/input_grab.h"
+#include "platform/user/resources/desktop_icon.h"
 #include "platform/user/user_testing.h"
 #include "platform/user/windows/window_manager.h"
 
@@ -149,6 +152,20 @@ ScreenRect NativeContentBounds(const Window& topLevel) {
   return ScreenRect{shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
 }
 
+namespace {
+
+// What the desktop's frame around a decorated window shows: a dialog as a
+// dialog, the title-bar buttons the window's style has (maximising only a
+// window that can be resized), and its icon.
+void DescribeForDesktop(const Window& topLevel, NativeWindowDesc& desc) {
+  desc.dialog = topLevel.windowClass != nullptr && lstrcmpi(topLevel.windowClass->name.c_str(), kDialogClassName) == 0;
+  desc.minimizeButton = (topLevel.style & WS_MINIMIZEBOX) != 0;
+  desc.maximizeButton = (topLevel.style & WS_MAXIMIZEBOX) != 0 && (topLevel.style & WS_THICKFRAME) != 0;
+  desc.icon = DesktopIconOf(topLevel);
+}
+
+}  // namespace
+
 void SyncNativeWindow(Window& topLevel) {
   if (!HasBackend() || !IsTopLevel(topLevel)) return;
   if (topLevel.owner != 0) {
@@ -163,6 +180,7 @@ void SyncNativeWindow(Window& topLevel) {
   NativeWindowDesc desc;
   desc.fullscreenTopmost = IsFullScreenWindow(topLevel);
   desc.holdsInput = WantsInputGrab(topLevel.handle);
+  if (!desc.fullscreenTopmost && topLevel.native == 0) DescribeForDesktop(topLevel, desc);
   if (MakeOrMoveNativeWindow(topLevel, desc)) ApplyPendingInputGrab(topLevel.handle);
   SyncPopupsOwnedBy(topLevel);
 }
