@@ -130,31 +130,38 @@ void WebBackend::CopyBox(const std::uint32_t* screen, const ScreenRect& box) {
 }
 
 bool WebBackend::NextInput(InputEvent& event) {
-  std::int32_t fields[7] = {};
-  if (gourdlight_next_input(fields) == 0) return false;
-  event = InputEvent{};
-  event.kind = static_cast<InputEvent::Kind>(fields[0]);
-  event.vk = static_cast<std::uint16_t>(fields[1]);
-  event.alt = (fields[2] & kAlt) != 0;
-  event.shift = (fields[2] & kShift) != 0;
-  event.ctrl = (fields[2] & kCtrl) != 0;
-  event.repeat = (fields[2] & kRepeat) != 0;
-  event.button = fields[4];
-  // The page reports positions in device pixels.
-  event.x = std::clamp(fields[5] / std::max(scale_, 1), 0, ScreenWidth() - 1);
-  event.y = std::clamp(fields[6] / std::max(scale_, 1), 0, ScreenHeight() - 1);
-  if (event.kind == InputEvent::Kind::Char) {
-    // A character the code page does not hold types nothing.
-    const int ansi = AnsiOfUnicode(static_cast<char32_t>(fields[3]));
-    if (ansi < 0x20 || ansi == 0x7F) return NextInput(event);
-    event.ch = static_cast<std::uint8_t>(ansi);
+  // Events that give the program nothing (a character the code page lacks, a
+  // size the screen does not follow) are passed over here, however many come
+  // in a row.
+  for (;;) {
+    std::int32_t fields[7] = {};
+    if (gourdlight_next_input(fields) == 0) return false;
+    event = InputEvent{};
+    event.kind = static_cast<InputEvent::Kind>(fields[0]);
+    event.vk = static_cast<std::uint16_t>(fields[1]);
+    event.alt = (fields[2] & kAlt) != 0;
+    event.shift = (fields[2] & kShift) != 0;
+    event.ctrl = (fields[2] & kCtrl) != 0;
+    event.repeat = (fields[2] & kRepeat) != 0;
+    event.button = fields[4];
+    // The page reports positions in device pixels.
+    event.x = std::clamp(fields[5] / std::max(scale_, 1), 0, ScreenWidth() - 1);
+    event.y = std::clamp(fields[6] / std::max(scale_, 1), 0, ScreenHeight() - 1);
+    if (event.kind == InputEvent::Kind::Char) {
+      const int ansi = AnsiOfUnicode(static_cast<char32_t>(fields[3]));
+      if (ansi < 0x20 || ansi == 0x7F) continue;
+      event.ch = static_cast<std::uint8_t>(ansi);
+    }
+    if (event.kind == InputEvent::Kind::ScreenResized) {
+      if (FollowPageSize(event)) return true;
+      continue;
+    }
+    if (event.kind == InputEvent::Kind::MouseMove || event.kind == InputEvent::Kind::ButtonDown ||
+        event.kind == InputEvent::Kind::ButtonUp) {
+      screen_.WarpCursor(event.x, event.y);
+    }
+    return true;
   }
-  if (event.kind == InputEvent::Kind::ScreenResized) return FollowPageSize(event) || NextInput(event);
-  if (event.kind == InputEvent::Kind::MouseMove || event.kind == InputEvent::Kind::ButtonDown ||
-      event.kind == InputEvent::Kind::ButtonUp) {
-    screen_.WarpCursor(event.x, event.y);
-  }
-  return true;
 }
 
 // The page took a new size: the screen follows it, unless its size was fixed.
