@@ -5,8 +5,10 @@
 // left once it has ended, however it ends.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,15 +62,27 @@ const char* NameOf(Layout layout) { return layout == Layout::TwoScreens ? "two s
 
 // The processes drawing the other monitors of the saver `saver`, found as a
 // person would find them with ps: by their command line.
+// What a file under /proc holds, or less when its process ends while it is
+// read: the read then fails (ESRCH), which a file stream would throw for.
+std::string ProcessFileText(const std::filesystem::path& path) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  return text;
+}
+
 std::vector<pid_t> HelpersOf(pid_t saver) {
   const std::string mark = std::string("--helper-of") + '\0' + std::to_string(saver) + '\0';
   std::vector<pid_t> found;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-    std::ifstream stat(entry.path() / "stat");
+    const std::string text = ProcessFileText(entry.path() / "cmdline");
+    std::istringstream stat(ProcessFileText(entry.path() / "stat"));
     std::string pid, command, state;
     stat >> pid >> command >> state;
     // A zombie no parent has reaped yet has ended all the same.
