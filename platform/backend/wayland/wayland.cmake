@@ -31,16 +31,22 @@ else()
 endif()
 
 # Made while configuring: the platform's target lives in another directory,
-# and a build step's outputs are not seen across directories.
+# and a build step's outputs are not seen across directories.  Each file is
+# written aside and put in place only when it differs, so that configuring
+# again (scripts/run does, every time) leaves the build nothing to redo.
 foreach(entry ${protocols})
   string(REPLACE ":" ";" parts ${entry})
   list(GET parts 0 name)
   list(GET parts 1 xml)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${xml})
-  execute_process(COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${generated}/${name}-client-protocol.h
-                  COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${generated}/${name}-protocol.c
-                  COMMAND_ERROR_IS_FATAL ANY)
+  foreach(kind client-header:${name}-client-protocol.h private-code:${name}-protocol.c)
+    string(REPLACE ":" ";" kind_parts ${kind})
+    list(GET kind_parts 0 mode)
+    list(GET kind_parts 1 file)
+    execute_process(COMMAND ${WAYLAND_SCANNER} ${mode} ${xml} ${generated}/${file}.new COMMAND_ERROR_IS_FATAL ANY)
+    file(COPY_FILE ${generated}/${file}.new ${generated}/${file} ONLY_IF_DIFFERENT)
+    file(REMOVE ${generated}/${file}.new)
+  endforeach()
   target_sources(gourdlight_platform PRIVATE ${generated}/${name}-protocol.c)
 endforeach()
 
