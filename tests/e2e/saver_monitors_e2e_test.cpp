@@ -231,9 +231,9 @@ TEST_F(SaverOnMonitors, FourPixelsOfMovementOnEitherMonitorEndTheSaverAndThreeDo
     ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
     ASSERT_TRUE(MovePointer(monitor, x + 2, y + 1));
     ASSERT_TRUE(MovePointer(monitor, x + 1, y + 2));
-    Image shot;
-    ASSERT_TRUE(ShotOf(monitor, home_ + "/after-three.png", &shot));
-    EXPECT_TRUE(saver_->Running()) << "3 pixels ended it";
+    // Given time to end, which 3 pixels must not make it do.
+    int code = 0;
+    EXPECT_FALSE(saver_->WaitForExit(500, &code)) << "3 pixels ended it, with " << code;
     ASSERT_TRUE(MovePointer(monitor, x + 3, y + 1));
     ExpectExitWithZero();
   });

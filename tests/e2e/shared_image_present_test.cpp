@@ -119,13 +119,18 @@ TEST_P(SharedImagePresents, EachStepShowsExactlyTheFrame) {
     std::unique_ptr<HostWindow> cover =
         HostWindow::Create(*display, left + width / 4, top + height / 4, width / 2, height / 2, kCoverColour);
     ASSERT_TRUE(cover);
-    WaitUntil(
+    const bool shown = WaitUntil(
         [&] {
           Image shot;
           return TakeScreenshot(*display, home_ + "/covered.png", &shot) &&
                  shot.CountOf(kCoverColour, left, top, left + width, top + height) > 0;
         },
         2000, 50);
+    // On a bare server a window mapped last is on top, so the frame really
+    // was covered before it is checked again.
+    if (XDisplay::WindowManager().empty()) {
+      EXPECT_TRUE(shown) << c.mode << ": the window laid over the frame never showed";
+    }
     cover->Destroy();
   }
   const std::vector<std::uint32_t> last = PartialDemoFrame(width, height, 4);

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,57 +40,60 @@ struct HostileCase {
 
 std::string Path(const TempProfile& p, const char* name) { return p.PathOf(name); }
 
+// A preparation that did not happen would test nothing.
+void Must(int result, const char* what) { EXPECT_EQ(result, 0) << what << ": " << std::strerror(errno); }
+
 const HostileCase kHostile[] = {
     {"a profile directory others may write", false,
      [](const TempProfile& p) {
        p.WriteFile(kFile, kBefore);
-       chmod(p.Directory().c_str(), 0777);
+       Must(chmod(p.Directory().c_str(), 0777), "chmod");
        return Path(p, kFile);
      },
      "others may change what is in the folder"},
     {"a profile directory of another user", true,
      [](const TempProfile& p) {
        p.WriteFile(kFile, kBefore);
-       chown(p.Directory().c_str(), kOtherUser, kOtherGroup);
+       Must(chown(p.Directory().c_str(), kOtherUser, kOtherGroup), "chown");
        return Path(p, kFile);
      },
      "the folder belongs to another user"},
     {"a control.ini of another user", true,
      [](const TempProfile& p) {
        p.WriteFile(kFile, kBefore);
-       chown(Path(p, kFile).c_str(), kOtherUser, kOtherGroup);
+       Must(chown(Path(p, kFile).c_str(), kOtherUser, kOtherGroup), "chown");
        return Path(p, kFile);
      },
      "it belongs to another user"},
     {"a control.ini another group may write", true,
      [](const TempProfile& p) {
        p.WriteFile(kFile, kBefore);
-       chown(Path(p, kFile).c_str(), geteuid(), kOtherGroup);
-       chmod(Path(p, kFile).c_str(), 0660);
+       Must(chown(Path(p, kFile).c_str(), geteuid(), kOtherGroup), "chown");
+       Must(chmod(Path(p, kFile).c_str(), 0660), "chmod");
        return Path(p, kFile);
      },
      "others may change it"},
     {"a control.ini everyone may write", false,
      [](const TempProfile& p) {
        p.WriteFile(kFile, kBefore);
-       chmod(Path(p, kFile).c_str(), 0666);
+       Must(chmod(Path(p, kFile).c_str(), 0666), "chmod");
        return Path(p, kFile);
      },
      "others may change it"},
     {"a link to another user's file", true,
      [](const TempProfile& p) {
        p.WriteFile("victim.ini", kBefore);
-       chown(Path(p, "victim.ini").c_str(), kOtherUser, kOtherGroup);
-       symlink("victim.ini", Path(p, kFile).c_str());
+       Must(chown(Path(p, "victim.ini").c_str(), kOtherUser, kOtherGroup), "chown");
+       Must(symlink("victim.ini", Path(p, kFile).c_str()), "symlink");
        return Path(p, "victim.ini");
      },
      "it belongs to another user"},
     {"a link into a folder others may write", false,
      [](const TempProfile& p) {
        std::filesystem::create_directory(Path(p, "shared"));
-       chmod(Path(p, "shared").c_str(), 0777);
+       Must(chmod(Path(p, "shared").c_str(), 0777), "chmod");
        p.WriteFile("shared/victim.ini", kBefore);
-       symlink("shared/victim.ini", Path(p, kFile).c_str());
+       Must(symlink("shared/victim.ini", Path(p, kFile).c_str()), "symlink");
        return Path(p, "shared/victim.ini");
      },
      "others may change what is in the folder"},
