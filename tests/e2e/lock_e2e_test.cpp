@@ -1,12 +1,13 @@
 // The protected saver against another X client: the test's own second
 // client (and xdotool, another client again) unmaps, iconifies, moves,
-// resizes, covers, restacks and destroys the saver's window, starts and
-// replaces a window manager while polling for the grab, and holds a grab as
-// the saver starts.  After each attack the same probes: no pixel of the
-// desktop's green on the screen, no keyboard or pointer grab for the other
-// client, no key typed meanwhile reaching it, and the right password still
-// ending the saver with 0.  Each probe's figures are printed ("lock probe:
-// ...") so that runs can be compared.
+// resizes, covers, restacks and destroys the saver's window, makes windows
+// inside it and shapes holes in it, starts and replaces a window manager
+// while polling for the grab, and holds a grab as the saver starts.  After
+// each attack the same probes: no pixel of the desktop's green on the
+// screen, no keyboard or pointer grab for the other client, no key typed
+// meanwhile reaching it, and the right password still ending the saver with
+// 0.  Each probe's figures are printed ("lock probe: ...") so that runs can
+// be compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +137,11 @@ const Attack kAttacks[] = {
        return true;
      }},
     {"Destroy", [](const XDisplay& d, SecondClient&, const std::string& w) { return Xdotool(d, {"windowclose", w}); }},
+    {"WindowsMadeInside",
+     [](const XDisplay&, SecondClient& other, const std::string&) {
+       return other.ShowWindowsInsideOthers(kDesktopGreen);
+     }},
+    {"ShapedToNothing", [](const XDisplay&, SecondClient& other, const std::string&) { return other.ShapeOthersAway(); }},
 };
 
 class AttackOnTheWindow : public LockUnderAttack, public testing::WithParamInterface<Attack> {};

@@ -4,9 +4,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -123,6 +125,58 @@ bool SecondClient::ShowWindowOnTop(int left, int top, int width, int height, uns
   XSync(x, False);
   onTop_.push_back(window);
   return WaitUntilViewable(x, window);
+}
+
+std::vector<unsigned long> SecondClient::OthersTopWindows() {
+  Display* x = Connection(display_);
+  std::vector<unsigned long> found;
+  Window rootReturn = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(x, DefaultRootWindow(x), &rootReturn, &parent, &children, &count) == 0) return found;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes state{};
+    const bool own = children[i] == ownWindow_ || children[i] == panel_ ||
+                     std::find(onTop_.begin(), onTop_.end(), children[i]) != onTop_.end();
+    if (!own && XGetWindowAttributes(x, children[i], &state) != 0 && state.map_state == IsViewable) {
+      found.push_back(children[i]);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+bool SecondClient::ShowWindowsInsideOthers(unsigned long rgb) {
+  Display* x = Connection(display_);
+  std::vector<Window> made;
+  for (unsigned long target : OthersTopWindows()) {
+    XWindowAttributes state{};
+    if (XGetWindowAttributes(x, target, &state) == 0) continue;
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = rgb;
+    const Window inside = XCreateWindow(x, target, 0, 0, static_cast<unsigned>(state.width),
+                                        static_cast<unsigned>(state.height), 0, CopyFromParent, InputOutput,
+                                        CopyFromParent, CWBackPixel, &attributes);
+    XMapRaised(x, inside);
+    made.push_back(inside);
+  }
+  XSync(x, False);
+  // Viewable for a moment, or destroyed at once: either way it was made.
+  return !made.empty();
+}
+
+bool SecondClient::ShapeOthersAway() {
+  Display* x = Connection(display_);
+  int eventBase = 0;
+  int errorBase = 0;
+  if (XShapeQueryExtension(x, &eventBase, &errorBase) == 0) return false;
+  const std::vector<unsigned long> targets = OthersTopWindows();
+  for (unsigned long target : targets) {
+    XShapeCombineRectangles(x, target, ShapeBounding, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+  }
+  XSync(x, False);
+  return !targets.empty();
 }
 
 void SecondClient::RaiseItsWindows() {

@@ -49,6 +49,15 @@ class SecondClient {
   // itself to the front does.
   void RaiseItsWindows();
 
+  // Makes a window of the colour `rgb` inside every top-level window of
+  // other clients that is mapped, as big as that window, and maps it; true
+  // once one of them is viewable (it may not stay so).
+  bool ShowWindowsInsideOthers(unsigned long rgb);
+  // Gives every top-level window of other clients that is mapped a shape of
+  // nothing, so that what lies below shows through; true when there was
+  // one to shape.
+  bool ShapeOthersAway();
+
   // Gives the focus to a window of its own, types `keys` (xdotool key
   // names) through XTEST and returns how many key presses that window
   // received; -1 when it could not try.
@@ -68,6 +77,8 @@ class SecondClient {
 
  private:
   SecondClient() = default;
+  // The root's mapped children that are not this client's.
+  std::vector<unsigned long> OthersTopWindows();
   void* display_ = nullptr;
   unsigned long ownWindow_ = 0;
   unsigned long panel_ = 0;

@@ -55,6 +55,7 @@ void X11LockGuard::Start(SDL_Window* window, const SDL_Rect& bounds, OwnWindows 
   PutBack();
   XSetInputFocus(x, window_, RevertToParent, CurrentTime);
   XFlush(x);
+  intrusions_.Start(DisplayString(x), {window_, backstop_});
 }
 
 void X11LockGuard::MakeBackstop() {
@@ -79,6 +80,7 @@ void X11LockGuard::MakeBackstop() {
 void X11LockGuard::Stop() {
   Display* x = Connection(display_);
   if (x == nullptr) return;
+  intrusions_.Stop();
   XSelectInput(x, root_, rootEventMask_);
   if (backstop_ != 0) XDestroyWindow(x, backstop_);
   if (cursor_ != 0) XFreeCursor(x, cursor_);

@@ -7,15 +7,19 @@
 // size of the whole X screen covers what the monitors leave out (screen
 // area outside every RandR monitor).  Off X11 nothing here does anything.
 //
-// Another client can still destroy the window (the backend then makes it
-// again, see sdl_locked_window.cpp) or kill this program's connection, which
-// ends the program as any lost display does.
+// Windows of another client made inside these two, and holes shaped in
+// them, are undone too (x11_intrusions.h).  Another client can still destroy
+// the window (the backend then makes it again, see sdl_locked_window.cpp) or
+// kill this program's connection, which ends the program as any lost display
+// does.
 #pragma once
 
 #include <SDL.h>
 
 #include <functional>
 #include <vector>
+
+#include "platform/backend/sdl/x11_intrusions.h"
 
 namespace platform::sdl {
 
@@ -73,6 +77,7 @@ class X11LockGuard {
   int rootWidth_ = 0;
   int rootHeight_ = 0;
   OwnWindows own_;
+  X11Intrusions intrusions_;  // windows made inside ours, holes shaped in them
   std::vector<unsigned long> above_;  // reused by RaiseAll
 };
 

@@ -1,0 +1,104 @@
+// The thread owns its connection alone (Xlib needs no locking for a
+// connection one thread uses); the main thread only opens and closes it
+// around the thread's life.  A child is destroyed rather than unmapped:
+// unmapped, its client could map it again at once.  Both undoings are
+// idempotent, and the events they cause themselves (a DestroyNotify, a
+// ShapeNotify of a window no longer shaped) are not ones they act on.
+#include "platform/backend/sdl/x11_intrusions.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace platform::sdl {
+namespace {
+
+constexpr int kShapeKinds[] = {ShapeBounding, ShapeClip, ShapeInput};
+
+Display* Connection(void* display) { return static_cast<Display*>(display); }
+
+void DestroyChildren(Display* x, Window window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(x, window, &root, &parent, &children, &count) == 0) return;
+  for (unsigned int i = 0; i < count; ++i) XDestroyWindow(x, children[i]);
+  if (children != nullptr) XFree(children);
+}
+
+}  // namespace
+
+bool X11Intrusions::Start(const char* name, const std::vector<unsigned long>& windows) {
+  Stop();
+  Display* x = XOpenDisplay(name);
+  if (x == nullptr) return false;
+  if (pipe(stopPipe_) != 0) {
+    XCloseDisplay(x);
+    return false;
+  }
+  int errorBase = 0;
+  hasShape_ = XShapeQueryExtension(x, &shapeEventBase_, &errorBase) != 0;
+  windows_ = windows;
+  for (unsigned long window : windows_) {
+    XSelectInput(x, window, SubstructureNotifyMask);
+    if (hasShape_) {
+      XShapeSelectInput(x, window, ShapeNotifyMask);
+      for (int kind : kShapeKinds) XShapeCombineMask(x, window, kind, 0, 0, None, ShapeSet);
+    }
+    DestroyChildren(x, window);
+  }
+  XSync(x, False);
+  display_ = x;
+  thread_ = std::thread([this] { Run(); });
+  return true;
+}
+
+void X11Intrusions::Stop() {
+  if (display_ == nullptr) return;
+  const char stop = 1;
+  [[maybe_unused]] const ssize_t written = write(stopPipe_[1], &stop, 1);
+  thread_.join();
+  close(stopPipe_[0]);
+  close(stopPipe_[1]);
+  stopPipe_[0] = stopPipe_[1] = -1;
+  XCloseDisplay(Connection(display_));
+  display_ = nullptr;
+}
+
+void X11Intrusions::Run() {
+  Display* x = Connection(display_);
+  const auto watched = [this](Window window) {
+    return std::find(windows_.begin(), windows_.end(), window) != windows_.end();
+  };
+  pollfd waits[2] = {{ConnectionNumber(x), POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+  for (;;) {
+    while (XPending(x) > 0) {
+      XEvent event;
+      XNextEvent(x, &event);
+      if (event.type == CreateNotify && watched(event.xcreatewindow.parent)) {
+        XDestroyWindow(x, event.xcreatewindow.window);
+      } else if (event.type == ReparentNotify && watched(event.xreparent.parent) &&
+                 !watched(event.xreparent.window)) {
+        // A window of another client moved into ours.
+        XDestroyWindow(x, event.xreparent.window);
+      } else if (hasShape_ && event.type == shapeEventBase_ + ShapeNotify) {
+        const auto& shape = reinterpret_cast<const XShapeEvent&>(event);
+        if (shape.shaped && watched(shape.window)) {
+          XShapeCombineMask(x, shape.window, shape.kind, 0, 0, None, ShapeSet);
+        }
+      }
+    }
+    XFlush(x);
+    if (poll(waits, 2, -1) < 0) continue;
+    if ((waits[1].revents & POLLIN) != 0) return;
+    // A connection that broke ends the watching; the main connection's own
+    // loss ends the program.
+    if ((waits[0].revents & (POLLERR | POLLHUP)) != 0) return;
+  }
+}
+
+}  // namespace platform::sdl
