@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/output_night.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/wayland/wayland_backend.h"
@@ -87,7 +88,7 @@ std::unique_ptr<platform::Backend> ChooseWayland(const BackendOptions& options, 
     return nullptr;
   }
   std::string error;
-  std::unique_ptr<platform::Backend> backend = platform::CreateWaylandBackend(&error);
+  std::unique_ptr<platform::Backend> backend = platform::CreateWaylandBackend(&error, options.nightsChanged);
   if (!backend && asked) std::fprintf(stderr, "gourdlight: no Wayland display (%s)\n", error.c_str());
   return backend;
 }
@@ -96,6 +97,13 @@ std::unique_ptr<platform::Backend> ChooseWayland(const BackendOptions& options, 
 
 std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options) {
   if (options.headless) return std::make_unique<platform::HeadlessBackend>();
+  if (options.target.kind == HackTarget::Kind::OutputNight) {
+    std::string error;
+    std::unique_ptr<platform::Backend> night =
+        MakeOutputNightBackend(options.target.width, options.target.height, &error);
+    if (!night) std::fprintf(stderr, "gourdlight: %s\n", error.c_str());
+    return night;
+  }
   if (WantsWayland(options)) {
     bool fallBack = false;
     if (std::unique_ptr<platform::Backend> wayland = ChooseWayland(options, &fallBack)) return wayland;
@@ -114,6 +122,7 @@ std::unique_ptr<platform::Backend> ChooseBackend(const BackendOptions& options) 
     case HackTarget::Kind::Root: sdlOptions.target = platform::SdlTarget::RootWindow; break;
     case HackTarget::Kind::WindowId: sdlOptions.target = platform::SdlTarget::ForeignWindow; break;
     case HackTarget::Kind::OwnWindow: sdlOptions.target = platform::SdlTarget::OwnWindow; break;
+    case HackTarget::Kind::OutputNight: return nullptr;  // drawn on its own backend, above
   }
   sdlOptions.windowId = options.target.windowId;
   std::string error;

@@ -26,6 +26,7 @@
 #include "app/options.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/wayland/wayland_backend.h"
 
 namespace gourdlight::app {
 
@@ -42,6 +43,8 @@ struct BackendOptions {
   bool showFps = false;  // --fps
   // Who draws the monitors the saver's own window does not (the X11 saver).
   platform::CoversChanged coversChanged;
+  // Who draws the further outputs of the saver on the Wayland backend.
+  platform::OutputNightsChanged nightsChanged;
 };
 
 inline constexpr int kExitNoBackend = 2;

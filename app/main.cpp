@@ -26,6 +26,9 @@
 namespace {
 
 constexpr int kExitBadOption = 2;
+// Seconds between the clocks of a Wayland saver's outputs' nights: a prime,
+// so that the first nights' shifts are far apart in the scene's 16 bits.
+constexpr std::uint32_t kNightClockSpacing = 4099;
 // What WinMain is told when another instance runs: any non-null handle
 // means "there is a previous instance"; this one is never a live module.
 constexpr HINSTANCE kOtherInstance = platform::kProgramInstance + 1;
@@ -89,13 +92,21 @@ int main(int argc, char** argv) {
   // Its figures are placed by a clock of its own, so that monitors started
   // in the same second do not show the same night: the window's number
   // differs for every monitor.
-  if (options.helperOf != 0) platform::ShiftCalendarClock(options.target.windowId & 0xFFFFu);
+  // An output's night has a small number, spread over the clock's range.
+  if (options.helperOf != 0) {
+    const bool night = options.target.kind == HackTarget::Kind::OutputNight;
+    platform::ShiftCalendarClock((night ? options.target.windowId * kNightClockSpacing : options.target.windowId) &
+                                 0xFFFFu);
+  }
   // The saver's other monitors each get a night of their own; the helpers
   // live as long as the backend that tells them where to draw.
   if (backendOptions.saverOnOwnScreen && !backendOptions.headless) {
     auto helpers = std::make_shared<MonitorHelpers>(options.passOn);
     backendOptions.coversChanged = [helpers](const std::vector<platform::MonitorCover>& covers) {
       helpers->Follow(covers);
+    };
+    backendOptions.nightsChanged = [helpers](const std::vector<platform::OutputNight>& nights) {
+      helpers->Follow(nights);
     };
   }
   std::unique_ptr<platform::Backend> backend = ChooseBackend(backendOptions);

@@ -10,6 +10,10 @@
 // told to (SIGTERM) when its monitor goes or the saver's window closes, by
 // the parent-death signal when the saver's process dies, and by the loss of
 // its window or display when the X server lets the saver's covers go.
+//
+// On Wayland only the saver's process may show anything, so there a helper
+// draws each further output's night into a frame it shares with the saver
+// (--output-night, see app/output_night.h), and the saver shows it.
 #pragma once
 
 #include <sys/types.h>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/wayland/wayland_backend.h"
 
 namespace gourdlight::app {
 
@@ -33,13 +38,28 @@ class MonitorHelpers {
   // Starts a helper for each new cover and ends the helpers of covers that
   // went; an empty list ends them all and waits (briefly) until they have.
   void Follow(const std::vector<platform::MonitorCover>& covers);
+  // The same for the further outputs of the Wayland saver.  A night is
+  // started only while its shared frame's descriptors are given; one whose
+  // helper died is not started again here (the backend makes a new night).
+  void Follow(const std::vector<platform::OutputNight>& nights);
 
  private:
+  // One helper to run: `key` names it while it is to run, `where` is the
+  // option that says where it draws, the two descriptors (or -1) go to it
+  // as kOutputNightFrameFd and kOutputNightChannelFd.
+  struct Job {
+    unsigned long key = 0;
+    std::vector<std::string> where;
+    int frameFd = -1;
+    int channelFd = -1;
+    bool startable = true;
+  };
   struct Helper {
-    unsigned long window = 0;
+    unsigned long key = 0;
     pid_t pid = -1;
   };
-  void Start(unsigned long window);
+  void FollowJobs(const std::vector<Job>& jobs);
+  void Start(const Job& job);
   void EndAll();
 
   std::string program_;  // this program's file, for the helpers

@@ -70,6 +70,7 @@ int TargetRank(HackTarget::Kind kind) {
     case HackTarget::Kind::OwnWindow: return 1;
     case HackTarget::Kind::Root: return 2;
     case HackTarget::Kind::WindowId: return 3;
+    case HackTarget::Kind::OutputNight: return 4;
   }
   return 0;
 }
@@ -80,7 +81,34 @@ void SetTarget(ProgramOptions& options, HackTarget::Kind kind, std::uint32_t win
   options.target.windowId = windowId;
 }
 
+// A whole number of 1 to 9 digits, no sign.
+bool ParseSmallNumber(std::string_view text, int& number) {
+  if (text.empty() || text.size() > 9 || !IsDigits(text)) return false;
+  number = std::atoi(std::string(text).c_str());
+  return true;
+}
+
 }  // namespace
+
+bool ParseOutputNight(std::string_view text, HackTarget& target) {
+  const std::size_t colon = text.find(':');
+  const std::size_t by = text.find('x', colon == std::string_view::npos ? 0 : colon);
+  if (colon == std::string_view::npos || by == std::string_view::npos) return false;
+  int number = 0;
+  int width = 0;
+  int height = 0;
+  if (!ParseSmallNumber(text.substr(0, colon), number) || !ParseSmallNumber(text.substr(colon + 1, by - colon - 1), width) ||
+      !ParseSmallNumber(text.substr(by + 1), height)) {
+    return false;
+  }
+  constexpr int kLargestSide = 16384;
+  if (number < 1 || width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return false;
+  target.kind = HackTarget::Kind::OutputNight;
+  target.windowId = static_cast<std::uint32_t>(number);
+  target.width = width;
+  target.height = height;
+  return true;
+}
 
 bool ParseWindowId(std::string_view text, std::uint32_t& id) {
   const bool hex = text.starts_with("0x") || text.starts_with("0X");
@@ -131,6 +159,16 @@ ProgramOptions ParseOptions(int argc, const char* const* argv) {
         return options;
       }
       SetTarget(options, HackTarget::Kind::WindowId, id);
+    } else if (argument == "--output-night") {
+      const char* text = value();
+      if (text == nullptr) return options;
+      HackTarget night;
+      if (!ParseOutputNight(text, night)) {
+        options.error = "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"" +
+                        std::string(text) + "\"";
+        return options;
+      }
+      options.target = night;
     } else if (const SettingOption* setting = FindSettingOption(name)) {
       const char* text = value();
       if (text == nullptr) return options;
@@ -172,8 +210,13 @@ ProgramOptions ParseOptions(int argc, const char* const* argv) {
       firstSaverArgument = false;
     }
   }
-  if (options.helperOf != 0 && options.target.kind != HackTarget::Kind::WindowId) {
-    options.error = "--helper-of draws into a window of that saver: it needs --window-id";
+  const bool drawsForSaver =
+      options.target.kind == HackTarget::Kind::WindowId || options.target.kind == HackTarget::Kind::OutputNight;
+  if (options.helperOf != 0 && !drawsForSaver) {
+    options.error = "--helper-of draws into a window of that saver: it needs --window-id or --output-night";
+  }
+  if (options.helperOf == 0 && options.target.kind == HackTarget::Kind::OutputNight) {
+    options.error = "--output-night draws one output of a Wayland saver: it needs --helper-of";
   }
   return options;
 }
@@ -208,6 +251,9 @@ std::string UsageText() {
          "  --fps            show the frames per second in a corner\n"
          "  --helper-of PID  with --window-id: draw one monitor of the saver PID\n"
          "                   and end with it (the saver starts these itself)\n"
+         "  --output-night N:WxH  with --helper-of: draw one further output of the\n"
+         "                   Wayland saver PID into the frame it shares (the\n"
+         "                   saver starts these itself)\n"
          "\n"
          "Settings for this run only, read as control.ini's values are (the same\n"
          "limits) and never saved:\n"

@@ -21,9 +21,14 @@ struct HackTarget {
     Root,       // --root: $XSCREENSAVER_WINDOW when set, else the root window
     WindowId,   // --window-id ID: an existing window
     OwnWindow,  // --window: a new resizable desktop window
+    // --output-night N:WxH: a frame of W x H shared with the Wayland saver
+    // that started this helper (descriptors 3 and 4), its night number N
+    OutputNight,
   };
   Kind kind = Kind::None;
-  std::uint32_t windowId = 0;  // for WindowId
+  std::uint32_t windowId = 0;  // for WindowId; the night's number for OutputNight
+  int width = 0;               // for OutputNight
+  int height = 0;
 };
 
 // One setting given for this run: the control.ini key and the text typed.
@@ -50,7 +55,8 @@ struct ProgramOptions {
   // helpers drawing its other monitors: the settings, --scale and --fps.
   std::vector<std::string> passOn;
   // --helper-of PID: this process draws one monitor of the saver PID (see
-  // app/monitor_helpers.h); 0 when not.
+  // app/monitor_helpers.h), given with --window-id or --output-night; 0
+  // when not.
   int helperOf = 0;
   // The saver's command line: the remaining arguments joined with single blanks.
   std::string commandLine;
@@ -63,6 +69,9 @@ ProgramOptions ParseOptions(int argc, const char* const* argv);
 
 // A window id in decimal or, after 0x, in hex; never 0, at most 32 bits.
 bool ParseWindowId(std::string_view text, std::uint32_t& id);
+// Reads "N:WxH" (a night's number from 1 and a frame size, each side 1 to
+// 16384); false when it is not that.
+bool ParseOutputNight(std::string_view text, HackTarget& target);
 
 // The usage text printed by --help.
 std::string UsageText();

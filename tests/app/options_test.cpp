@@ -162,7 +162,31 @@ TEST(ParseOptions, AWrongOptionIsOneLineNamingIt) {
        "--window-id needs a window id (decimal, or hex after 0x), not \"00000000001\""},
       {{"--window-id", "0x100000000"},
        "--window-id needs a window id (decimal, or hex after 0x), not \"0x100000000\""},
-      {{"--helper-of", "1234", "/s"}, "--helper-of draws into a window of that saver: it needs --window-id"},
+      {{"--helper-of", "1234", "/s"},
+       "--helper-of draws into a window of that saver: it needs --window-id or --output-night"},
+      {{"--output-night", "1:640x480"}, "--output-night draws one output of a Wayland saver: it needs --helper-of"},
+      {{"--output-night", "0:640x480", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"0:640x480\""},
+      {{"--output-night", "1:0x480", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"1:0x480\""},
+      {{"--output-night", "1:640x16385", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"1:640x16385\""},
+      {{"--output-night", "1:640", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"1:640\""},
+      {{"--output-night", "640x480", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"640x480\""},
+      {{"--output-night", "1:640x480x2", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"1:640x480x2\""},
+      {{"--output-night", "x:640x480", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"x:640x480\""},
+      {{"--output-night", "1:-640x480", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"1:-640x480\""},
+      {{"--output-night", "", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"\""},
+      {{"--output-night", "1:640x48a", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"1:640x48a\""},
+      {{"--output-night", "9999999999:640x480", "--helper-of", "1234"},
+       "--output-night needs a night's number and a size (N:WIDTHxHEIGHT), not \"9999999999:640x480\""},
       {{"--window-id", "5", "--helper-of"}, "--helper-of needs a value"},
       {{"--window-id", "5", "--helper-of", "1"}, "--helper-of needs a process id, not \"1\""},
       {{"--window-id", "5", "--helper-of", "-7"}, "--helper-of needs a process id, not \"-7\""},
@@ -172,6 +196,26 @@ TEST(ParseOptions, AWrongOptionIsOneLineNamingIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     EXPECT_EQ(Parse(c.arguments).error, c.error);
+  }
+}
+
+TEST(ParseOptions, AnOutputNightGivesItsNumberAndSize) {
+  struct Case {
+    const char* value;
+    std::uint32_t number;
+    int width;
+    int height;
+  };
+  const Case cases[] = {{"3:1920x1080", 3, 1920, 1080}, {"1:1x1", 1, 1, 1}, {"999999999:16384x16384", 999999999, 16384, 16384}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const ProgramOptions options = Parse({"--output-night", c.value, "--helper-of", "1234"});
+    ASSERT_EQ(options.error, "");
+    EXPECT_EQ(options.target.kind, HackTarget::Kind::OutputNight);
+    EXPECT_EQ(options.target.windowId, c.number);
+    EXPECT_EQ(options.target.width, c.width);
+    EXPECT_EQ(options.target.height, c.height);
+    EXPECT_EQ(options.helperOf, 1234);
   }
 }
 

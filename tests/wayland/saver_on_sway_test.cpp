@@ -1,9 +1,10 @@
 // The real program in saver mode on a Wayland desktop: a headless sway with
 // two outputs of different sizes, the saver started with "/s" as swayidle
 // would, looked at with grim, typed at with a virtual keyboard, and judged
-// by what the outputs show and the exit code.  With protection on it must
-// lock the session: no pixel of the desktop while it runs, none after it
-// is killed, and the desktop back only after the right password.
+// by what the outputs show and the exit code.  Every output shows a night,
+// each its own.  With protection on it must lock the session: no pixel of
+// the desktop while it runs, none after it is killed, and the desktop back
+// only after the right password.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "password/password_encoding.h"
 #include "tests/support/picture_path.h"
@@ -37,12 +42,54 @@ bool IsPumpkinOrange(std::uint32_t pixel) {
   return r >= 140 && g >= 40 && g * 4 <= r * 3 && b * 2 <= g;
 }
 
-int PumpkinPixelsOnFirstOutput(const Image& image) {
+// Pumpkin pixels in the box of [left, right) x [top, bottom) of the desktop.
+int PumpkinPixelsIn(const Image& image, int left, int top, int right, int bottom) {
   int count = 0;
-  for (int y = 0; y < kFirstHeight && y < image.height; ++y)
-    for (int x = 0; x < kFirstWidth && x < image.width; ++x) count += IsPumpkinOrange(image.At(x, y)) ? 1 : 0;
+  for (int y = top; y < bottom && y < image.height; ++y)
+    for (int x = left; x < right && x < image.width; ++x) count += IsPumpkinOrange(image.At(x, y)) ? 1 : 0;
   return count;
 }
+
+int PumpkinPixelsOnFirstOutput(const Image& image) { return PumpkinPixelsIn(image, 0, 0, kFirstWidth, kFirstHeight); }
+
+int PumpkinPixelsOnSecondOutput(const Image& image) {
+  return PumpkinPixelsIn(image, kFirstWidth, 0, kFirstWidth + kSecondWidth, kSecondHeight);
+}
+
+// How many pixels of the second output's night differ from the first's
+// night at the same place (its top-left corner of the second's size).
+int PixelsUnlikeTheFirstNight(const Image& image) {
+  int count = 0;
+  for (int y = 0; y < kSecondHeight && y < image.height; ++y)
+    for (int x = 0; x < kSecondWidth && kFirstWidth + x < image.width; ++x)
+      count += image.At(x, y) != image.At(kFirstWidth + x, y) ? 1 : 0;
+  return count;
+}
+
+// How many pixels of the second output differ between two shots.
+int SecondOutputPixelsChanged(const Image& before, const Image& after) {
+  int count = 0;
+  for (int y = 0; y < kSecondHeight && y < before.height && y < after.height; ++y)
+    for (int x = kFirstWidth; x < kFirstWidth + kSecondWidth && x < before.width && x < after.width; ++x)
+      count += before.At(x, y) != after.At(x, y) ? 1 : 0;
+  return count;
+}
+
+// The processes that draw a night for the saver `saver` (their --helper-of
+// names it).
+std::vector<pid_t> HelpersOf(pid_t saver) {
+  const std::string wanted = std::string("--helper-of") + '\0' + std::to_string(saver) + '\0';
+  std::vector<pid_t> helpers;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+    const std::string words((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (words.find(wanted) != std::string::npos) helpers.push_back(std::atoi(entry.path().filename().c_str()));
+  }
+  return helpers;
+}
+
+bool HelperOfRuns(pid_t saver) { return !HelpersOf(saver).empty(); }
 
 class SaverOnSway : public testing::Test {
  protected:
@@ -76,8 +123,8 @@ class SaverOnSway : public testing::Test {
                                         std::string(encoded) + "\n");
   }
 
-  // Starts the saver and waits until both outputs are covered, the night
-  // on the first; the milliseconds that took go to `tookMs`.
+  // Starts the saver and waits until both outputs are covered, each with
+  // the night; the milliseconds that took go to `tookMs`.
   std::unique_ptr<UserProcess> StartAndWaitForCover(long* tookMs = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     auto saver = sway_->Start({GOURDLIGHT_BINARY, "/s"});
@@ -87,20 +134,36 @@ class SaverOnSway : public testing::Test {
     const bool covered = e2e::WaitUntil(
         [&] {
           return saver->Running() && sway_->Screenshot("cover", &shot) && DesktopPixels(shot) == 0 &&
-                 PumpkinPixelsOnFirstOutput(shot) > 500;
+                 PumpkinPixelsOnFirstOutput(shot) > 500 && PumpkinPixelsOnSecondOutput(shot) > 300;
         },
         kTimeoutMs, 50);
     if (tookMs != nullptr) {
       *tookMs = static_cast<long>(
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
     }
-    EXPECT_TRUE(covered) << "the outputs were not covered with the night; stderr: " << saver->Errors();
-    if (covered) {
-      // The second output is all black, edge to edge.
-      EXPECT_EQ(shot.CountOf(0x000000, kFirstWidth, 0, kFirstWidth + kSecondWidth, kSecondHeight),
-                kSecondWidth * kSecondHeight);
-    }
+    EXPECT_TRUE(covered) << "the outputs were not covered with the night, each; stderr: " << saver->Errors()
+                         << "; pumpkin pixels on the first " << PumpkinPixelsOnFirstOutput(shot) << ", second "
+                         << PumpkinPixelsOnSecondOutput(shot);
     return saver;
+  }
+
+  // The second output's night moves from one shot to the next, and it is
+  // not the first output's night.
+  void ExpectTheSecondOutputsOwnMovingNight(const char* picture) {
+    Image first;
+    ASSERT_TRUE(sway_->Screenshot("night", &first));
+    Image later;
+    const bool moved = e2e::WaitUntil(
+        [&] {
+          return sway_->Screenshot("night-later", &later) && DesktopPixels(later) == 0 &&
+                 PumpkinPixelsOnSecondOutput(later) > 300 && SecondOutputPixelsChanged(first, later) > 200;
+        },
+        kTimeoutMs, 100);
+    EXPECT_TRUE(moved) << "the second output's night stood still";
+    EXPECT_GT(PixelsUnlikeTheFirstNight(later), 2000) << "the second output shows the first output's night";
+    // Kept for people to look at: both outputs, each with its night.
+    std::filesystem::copy_file(sway_->Home() + "/night-later.png", test_pictures::PathFor(picture),
+                               std::filesystem::copy_options::overwrite_existing);
   }
 
   bool PromptShows(int timeoutMs = kTimeoutMs) {
@@ -172,9 +235,12 @@ TEST_F(SaverOnSway, UnprotectedCoversBothOutputsAndAKeyEndsItWithZeroWhicheverOu
     ASSERT_TRUE(sway_->Message({"focus", "output", focused}));
     auto saver = StartAndWaitForCover();
     ASSERT_TRUE(saver);
+    ExpectTheSecondOutputsOwnMovingNight("wayland_cover_two_outputs.png");
     ASSERT_TRUE(Keyboard().Press("a"));
     int code = -1;
     ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code)) << "a key did not end the saver; focus on " << focused;
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !HelperOfRuns(saver->Pid()); }, kTimeoutMs, 50))
+        << "a night's helper outlived the saver";
     EXPECT_EQ(code, 0) << saver->Errors();
     ExpectDesktopBack();
   }
@@ -232,7 +298,8 @@ TEST_F(SaverOnSway, ProtectedLocksEveryOutputAndOnlyTheRightPasswordUnlocks) {
   long tookMs = 0;
   auto saver = StartAndWaitForCover(&tookMs);
   ASSERT_TRUE(saver);
-  std::printf("locked and showing the night %ld ms after the start\n", tookMs);
+  std::printf("locked and showing the night on both outputs %ld ms after the start\n", tookMs);
+  ExpectTheSecondOutputsOwnMovingNight("wayland_lock_two_outputs.png");
   // A wrong password: the notice, then the saver runs on, still locked.
   ASSERT_TRUE(Keyboard().Press("space"));
   ASSERT_TRUE(PromptShows());
@@ -251,12 +318,49 @@ TEST_F(SaverOnSway, KilledWhileLockedStaysLockedAndANewSaverTakesTheLockOver) {
   Keyboard();
   auto first = StartAndWaitForCover();
   ASSERT_TRUE(first);
+  const pid_t killed = first->Pid();
   first->Signal(SIGKILL);
   ASSERT_TRUE(first->WaitForExit(kTimeoutMs, nullptr));
   ExpectNoDesktopFor(1500, "the desktop showed after the saver was killed");
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !HelperOfRuns(killed); }, kTimeoutMs, 50))
+      << "a night's helper outlived the killed saver";
   auto second = StartAndWaitForCover();
   ASSERT_TRUE(second);
   Unlock(*second);
+  ExpectDesktopBack();
+}
+
+// An output added while locked gets a night too, and an output whose
+// helper dies shows black, still locked, until a new helper draws it.
+TEST_F(SaverOnSway, AnOutputAddedWhileLockedShowsANightAndAKilledHelperIsReplaced) {
+  if (!SwaySession::OffersSessionLock()) GTEST_SKIP() << NoSessionLock();
+  StorePassword();
+  Keyboard();
+  auto saver = StartAndWaitForCover();
+  ASSERT_TRUE(saver);
+  constexpr int kThirdLeft = kFirstWidth + kSecondWidth;
+  ASSERT_TRUE(sway_->AddOutput("HEADLESS-3", "640x480", kThirdLeft, 0, false));
+  Image shot;
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        return sway_->Screenshot("third", &shot) && DesktopPixels(shot) == 0 &&
+               PumpkinPixelsIn(shot, kThirdLeft, 0, kThirdLeft + 640, 480) > 300;
+      },
+      kTimeoutMs, 100))
+      << "the output added while locked shows no night";
+  // Every helper of this saver killed: the nights come back, the desktop never shows.
+  ASSERT_EQ(HelpersOf(saver->Pid()).size(), 2u);
+  for (pid_t helper : HelpersOf(saver->Pid())) kill(helper, SIGKILL);
+  ExpectNoDesktopFor(500, "a killed helper let the desktop show");
+  EXPECT_TRUE(saver->Running());
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        return sway_->Screenshot("replaced", &shot) && DesktopPixels(shot) == 0 &&
+               PumpkinPixelsOnSecondOutput(shot) > 300 && PumpkinPixelsIn(shot, kThirdLeft, 0, kThirdLeft + 640, 480) > 300;
+      },
+      kTimeoutMs, 100))
+      << "no new helper drew the nights again";
+  Unlock(*saver);
   ExpectDesktopBack();
 }
 

@@ -276,14 +276,18 @@ bool SwaySession::Message(const std::vector<std::string>& arguments, std::string
   return code == 0;
 }
 
-bool SwaySession::AddOutput(const std::string& name, const std::string& mode, int x, int y) {
+bool SwaySession::AddOutput(const std::string& name, const std::string& mode, int x, int y, bool desktopShows) {
   if (!Message({"create_output"})) return false;
   if (!Message({"output", name, "mode", mode, "pos", std::to_string(x), std::to_string(y)})) return false;
-  // Shown once the desktop colour reaches the new output's far corner.
+  // Shown once the desktop colour reaches the new output's far corner; on a
+  // covered desktop, once the screen reaches that far.
   const int width = std::atoi(mode.c_str());
   Image shot;
   return e2e::WaitUntil(
-      [&] { return Screenshot("outputs", &shot) && shot.width >= x + width && shot.At(x + width - 1, y) == kDesktopColour; },
+      [&] {
+        return Screenshot("outputs", &shot) && shot.width >= x + width &&
+               (!desktopShows || shot.At(x + width - 1, y) == kDesktopColour);
+      },
       kStartMs, 100);
 }
 

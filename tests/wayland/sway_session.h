@@ -92,8 +92,10 @@ class SwaySession {
   SwaySession(const SwaySession&) = delete;
   SwaySession& operator=(const SwaySession&) = delete;
 
-  // A new headless output, its mode and its place on the desktop.
-  bool AddOutput(const std::string& name, const std::string& mode, int x, int y);
+  // A new headless output, its mode and its place on the desktop; waited
+  // for until the desktop shows on it, or (`desktopShows` false, while the
+  // saver covers) until the screen reaches it.
+  bool AddOutput(const std::string& name, const std::string& mode, int x, int y, bool desktopShows = true);
   // swaymsg with these arguments; true when it succeeded.
   bool Message(const std::vector<std::string>& arguments, std::string* output = nullptr);
   // Starts a program in the session, in the session's home, with

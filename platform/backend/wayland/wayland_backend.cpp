@@ -16,8 +16,8 @@
 
 namespace platform {
 
-std::unique_ptr<Backend> CreateWaylandBackend(std::string* error) {
-  auto backend = std::make_unique<wayland::WaylandBackend>();
+std::unique_ptr<Backend> CreateWaylandBackend(std::string* error, OutputNightsChanged nightsChanged) {
+  auto backend = std::make_unique<wayland::WaylandBackend>(std::move(nightsChanged));
   if (!backend->Connect(error)) return nullptr;
   return backend;
 }
@@ -107,7 +107,8 @@ void WaylandBackend::ToScreen(const OutputSurface* surface, double x, double y, 
 }
 
 // Reads and dispatches what the compositor sent, waiting up to `timeoutMs`
-// (-1: forever) for it or for a signal.  False once the connection is lost.
+// (-1: forever) for it, for a signal or for a helper's night.  False once
+// the connection is lost.
 bool WaylandBackend::Dispatch(int timeoutMs) {
   if (connectionLost_) return false;
   while (wl_display_prepare_read(display_) != 0) {
@@ -118,8 +119,10 @@ bool WaylandBackend::Dispatch(int timeoutMs) {
     connectionLost_ = true;
     return false;
   }
-  pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-  const int ready = poll(fds, wakeRead_ >= 0 ? 2 : 1, timeoutMs);
+  std::vector<pollfd>& fds = pollFds_;
+  fds.assign({{wl_display_get_fd(display_), POLLIN, 0}, {wakeRead_, POLLIN, 0}});
+  AddNightFds(fds);
+  const int ready = poll(fds.data(), fds.size(), timeoutMs);
   if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
     if (wl_display_read_events(display_) < 0) connectionLost_ = true;
   } else {
@@ -127,6 +130,7 @@ bool WaylandBackend::Dispatch(int timeoutMs) {
   }
   if (ready > 0 && (fds[0].revents & (POLLERR | POLLHUP)) != 0) connectionLost_ = true;
   if (wl_display_dispatch_pending(display_) < 0) connectionLost_ = true;
+  ReadNights();
   if (wakeRead_ >= 0 && (fds[1].revents & POLLIN) != 0) {
     char bytes[16];
     while (read(wakeRead_, bytes, sizeof bytes) > 0) {

@@ -12,9 +12,15 @@
 // buffers, only the changed boxes copied and damaged, paced by frame
 // callbacks; SIGINT and SIGTERM as a clean end.
 //
-// LIMITATIONS: the platform's screen is one output (the first the
-// compositor announces): the night and the unlock prompt are shown there,
-// and every other output shows black; no decorated desktop windows (the
+// The platform's screen is one output (the first the compositor
+// announces): the saver's night and the unlock prompt are shown there.
+// Every other output shows a night of its own, drawn by a helper process
+// into a frame shared with this one (see shared_frame/shared_frame.h) and
+// shown here, since only this process may show anything while the session
+// is locked; an output whose helper is gone shows black, and its helper is
+// started again (a few times at most).
+//
+// LIMITATIONS: no decorated desktop windows (the
 // configure modes and the other places to draw stay on the SDL backend);
 // no cursor warp (Wayland has none) and no cursor image of its own (the
 // saver hides the cursor); no clipboard; no key repeat.
@@ -22,17 +28,37 @@
 // CONFIGURATION: WAYLAND_DISPLAY, as every Wayland client.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.h"
 
 namespace platform {
 
+// The night of one further output, for a helper to draw.
+struct OutputNight {
+  std::uint32_t number = 0;  // new for every night made, never used again
+  int width = 0;
+  int height = 0;
+  // The helper's ends of the shared frame (its memory file and its socket):
+  // open only during the call that first tells of this night, and closed
+  // by the backend after it; -1 at every later call.
+  int frameFd = -1;
+  int channelFd = -1;
+};
+// Told every night there is after each change (an output added, resized or
+// gone, a helper gone), and an empty list when the saver's window goes;
+// called from the backend's own loop.
+using OutputNightsChanged = std::function<void(const std::vector<OutputNight>&)>;
+
 // Connects to the compositor WAYLAND_DISPLAY names and reads its outputs.
 // Null, with a one-line reason in `error`, when there is no compositor to
 // talk to, it shows no output, or this build has no Wayland backend.
-std::unique_ptr<Backend> CreateWaylandBackend(std::string* error);
+// Without `nightsChanged` the further outputs show black.
+std::unique_ptr<Backend> CreateWaylandBackend(std::string* error, OutputNightsChanged nightsChanged = {});
 
 // Whether this build can lock a Wayland session at all (the session-lock
 // protocol was there when it was built).

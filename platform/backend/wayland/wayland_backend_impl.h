@@ -3,10 +3,13 @@
 // globals), wayland_outputs.cpp (outputs and the surface on each),
 // wayland_seat.cpp (keyboard and pointer), wayland_lock.cpp (the session
 // lock), wayland_present.cpp (frames into buffers) and wayland_backend.cpp
-// (the backend's services and the wait for events).  Each protocol object
+// (the backend's services and the wait for events), wayland_nights.cpp (the
+// further outputs' nights, drawn by helpers).  Each protocol object
 // is held in a struct named after it, and each listener table sits beside
 // the struct its handlers fill.
 #pragma once
+
+#include <poll.h>
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +18,8 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/shared_frame/shared_frame.h"
+#include "platform/backend/wayland/wayland_backend.h"
 #include "platform/backend/wayland/wayland_buffers.h"
 #include "platform/backend/wayland/wayland_keys.h"
 #include "platform/kernel/termination_signals.h"
@@ -60,8 +65,8 @@ struct WlOutput {
 // lock surfaces (protected).
 enum class ShowMode { Undecided, Cover, Lock, Refused };
 
-// The surface on one output: the saver's frame on the screen's output,
-// black on every other.
+// The surface on one output: the saver's frame on the screen's output, a
+// helper's night (or black) on every other.
 struct OutputSurface {
   WaylandBackend* backend = nullptr;
   std::uint32_t outputName = 0;
@@ -81,6 +86,14 @@ struct OutputSurface {
   bool damageWhole = true;       // since the last commit
   std::vector<ScreenRect> damage;
   BufferPair buffers;
+  // Another output's night: the frame its helper shares, and what was
+  // copied out of it last (black while there is no helper).
+  std::unique_ptr<SharedFrameReceiver> night;
+  std::uint32_t nightNumber = 0;
+  int nightRestarts = 0;
+  std::vector<std::uint32_t> nightFrame;
+  int nightWidth = 0;
+  int nightHeight = 0;
 };
 
 struct WlKeyboard {
@@ -109,7 +122,7 @@ struct SessionLock {
 
 class WaylandBackend final : public Backend {
  public:
-  WaylandBackend() = default;
+  explicit WaylandBackend(OutputNightsChanged nightsChanged) : nightsChanged_(std::move(nightsChanged)) {}
   ~WaylandBackend() override;
 
   // wayland_connection.cpp
@@ -145,6 +158,7 @@ class WaylandBackend final : public Backend {
   void OnPointerLeave();
   void OnPointerMotion(double x, double y);
   void OnPointerButton(std::uint32_t button, bool down);
+  void OnPointerWheel();
   void OnConfigure(OutputSurface& surface, std::uint32_t serial, int width, int height);
   void OnCloseRequest();
   void OnFrameDone(OutputSurface& surface);
@@ -170,7 +184,18 @@ class WaylandBackend final : public Backend {
   void Unlock();
   void Refuse(const char* why);
 
+  // wayland_nights.cpp
+  void StartNight(OutputSurface& surface);
+  void EndNight(OutputSurface& surface);
+  void TellNights();
+  void EndAllNights();
+  void ReadNights();
+  void AddNightFds(std::vector<pollfd>& fds) const;
+
   // wayland_present.cpp
+  // The surface's frame changed in these boxes (or as a whole): they are
+  // copied into its buffers and damaged at its next commit.
+  void ShowChanged(OutputSurface& surface, const ScreenRect* changed, int count, bool whole);
   void Commit(OutputSurface& surface);
   void CommitAll();
   void DrawInto(OutputSurface& surface, ShmBuffer& buffer);
@@ -195,6 +220,10 @@ class WaylandBackend final : public Backend {
   std::vector<std::unique_ptr<WlOutput>> outputs_;
   std::vector<std::unique_ptr<OutputSurface>> surfaces_;
   SessionLock lock_;
+  OutputNightsChanged nightsChanged_;
+  std::uint32_t nextNightNumber_ = 1;
+  std::vector<ScreenRect> nightChanges_;  // reused for each packet read
+  std::vector<pollfd> pollFds_;           // reused for each wait
 
   ShowMode mode_ = ShowMode::Undecided;
   NativeWindowId saverWindow_ = 0;

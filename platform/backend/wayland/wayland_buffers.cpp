@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include "platform/backend/shared_frame/shared_frame.h"
+
 namespace platform::wayland {
 namespace {
 
@@ -29,7 +31,10 @@ namespace {
 const wl_buffer_listener kBufferListener = {.release = OnBufferRelease};
 }  // namespace
 
+// No buffer is made for a size out of bounds: its bytes would not fit the
+// protocol's 32-bit sizes.
 bool BufferPair::Make(ShmBuffer& buffer, wl_shm* shm, int width, int height) {
+  if (!FrameSizeAllowed(width, height)) return false;
   const int stride = width * 4;
   const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
   const int fd = memfd_create("gourdlight-frame", MFD_CLOEXEC);

@@ -119,8 +119,10 @@ void WaylandBackend::OnGlobalRemoved(std::uint32_t name) {
   }
   for (auto surface = surfaces_.begin(); surface != surfaces_.end(); ++surface) {
     if ((*surface)->outputName != name) continue;
+    const bool hadNight = (*surface)->nightNumber != 0;
     DestroySurface(**surface);
     surfaces_.erase(surface);
+    if (hadNight) TellNights();
     break;
   }
   for (auto output = outputs_.begin(); output != outputs_.end(); ++output) {

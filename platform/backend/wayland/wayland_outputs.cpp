@@ -7,11 +7,17 @@
 // saver's frame, the others black.
 #include <wayland-client.h>
 
+#include <algorithm>
+
 #include "platform/backend/wayland/wayland_backend_impl.h"
 #include "platform/backend/wayland/wayland_protocols.h"
 
 namespace platform::wayland {
 namespace {
+
+// A side the compositor names, as this program takes it: a size larger than
+// any frame may have (or below zero) is no size at all.
+int SideFromCompositor(std::int64_t side) { return side > 0 && side <= kLargestFrameSide ? static_cast<int>(side) : 0; }
 
 void OnOutputGeometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                       const char*, const char*, std::int32_t transform) {
@@ -23,8 +29,8 @@ void OnOutputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t widt
                   std::int32_t) {
   if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
   auto* output = static_cast<WlOutput*>(data);
-  output->modeWidth = width;
-  output->modeHeight = height;
+  output->modeWidth = SideFromCompositor(width);
+  output->modeHeight = SideFromCompositor(height);
 }
 
 void OnOutputDone(void* data, wl_output*) {
@@ -33,7 +39,11 @@ void OnOutputDone(void* data, wl_output*) {
   output->backend->OnOutputDone(*output);
 }
 
-void OnOutputScale(void* data, wl_output*, std::int32_t factor) { static_cast<WlOutput*>(data)->scale = factor; }
+// A scale below 1 is taken as 1: the logical size is never larger than the
+// mode's.
+void OnOutputScale(void* data, wl_output*, std::int32_t factor) {
+  static_cast<WlOutput*>(data)->scale = std::max(1, factor);
+}
 
 const wl_output_listener kOutputListener = {
     .geometry = OnOutputGeometry,
@@ -52,8 +62,8 @@ const xdg_surface_listener kXdgSurfaceListener = {.configure = OnXdgSurfaceConfi
 
 void OnToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*) {
   auto* surface = static_cast<OutputSurface*>(data);
-  // Zero leaves the size to us: the output's own.
-  if (width > 0 && height > 0) {
+  // Zero leaves the size to us: the output's own; so does one out of bounds.
+  if (SideFromCompositor(width) > 0 && SideFromCompositor(height) > 0) {
     surface->width = width;
     surface->height = height;
   }
@@ -69,7 +79,7 @@ const xdg_toplevel_listener kToplevelListener = {
 void OnLayerSurfaceConfigure(void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t width,
                              std::uint32_t height) {
   auto* surface = static_cast<OutputSurface*>(data);
-  surface->backend->OnConfigure(*surface, serial, static_cast<int>(width), static_cast<int>(height));
+  surface->backend->OnConfigure(*surface, serial, SideFromCompositor(width), SideFromCompositor(height));
 }
 
 // The compositor took the surface away (its output went, say); the output's
@@ -85,7 +95,7 @@ const zwlr_layer_surface_v1_listener kLayerSurfaceListener = {
 void OnLockSurfaceConfigure(void* data, ext_session_lock_surface_v1*, std::uint32_t serial, std::uint32_t width,
                             std::uint32_t height) {
   auto* surface = static_cast<OutputSurface*>(data);
-  surface->backend->OnConfigure(*surface, serial, static_cast<int>(width), static_cast<int>(height));
+  surface->backend->OnConfigure(*surface, serial, SideFromCompositor(width), SideFromCompositor(height));
 }
 
 const ext_session_lock_surface_v1_listener kLockSurfaceListener = {.configure = OnLockSurfaceConfigure};
@@ -191,6 +201,8 @@ void WaylandBackend::DestroySurface(OutputSurface& surface) {
   if (surface.xdgSurface != nullptr) xdg_surface_destroy(surface.xdgSurface);
   if (surface.surface != nullptr) wl_surface_destroy(surface.surface);
   surface.buffers.Release();
+  // Its helper sees the shared frame's socket close and ends.
+  surface.night.reset();
   surface.frame = nullptr;
   surface.lockSurface = nullptr;
   surface.layerSurface = nullptr;
@@ -200,13 +212,15 @@ void WaylandBackend::DestroySurface(OutputSurface& surface) {
 }
 
 void WaylandBackend::DestroySurfaces() {
+  EndAllNights();
   for (auto surface = surfaces_.rbegin(); surface != surfaces_.rend(); ++surface) DestroySurface(**surface);
   surfaces_.clear();
 }
 
 // A new size replaces the old; the screen's output following a size that
 // differs from the platform's screen tells the platform, so that the saver
-// is measured again.
+// is measured again.  A size of nothing (zero, or out of bounds) is not
+// acted on: the surface waits for a configure it can follow.
 void WaylandBackend::OnConfigure(OutputSurface& surface, std::uint32_t serial, int width, int height) {
   if (width <= 0 || height <= 0) return;
   surface.serial = serial;
@@ -226,6 +240,8 @@ void WaylandBackend::OnConfigure(OutputSurface& surface, std::uint32_t serial, i
     resized.y = height;
     Push(resized);
   }
+  // Another output's night is drawn at the size the output shows.
+  if (!surface.isScreen && (width != surface.nightWidth || height != surface.nightHeight)) StartNight(surface);
   Commit(surface);
 }
 

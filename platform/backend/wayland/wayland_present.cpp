@@ -47,11 +47,15 @@ void CopyBox(const std::uint32_t* frame, int frameWidth, int frameHeight, ShmBuf
 }  // namespace
 
 void WaylandBackend::DrawInto(OutputSurface& surface, ShmBuffer& buffer) {
-  const std::uint32_t* frame = surface.isScreen && !frame_.empty() ? frame_.data() : nullptr;
+  // The screen's output shows the saver's frame, every other its night.
+  const std::vector<std::uint32_t>& source = surface.isScreen ? frame_ : surface.nightFrame;
+  const std::uint32_t* frame = source.empty() ? nullptr : source.data();
+  const int width = surface.isScreen ? frameWidth_ : surface.nightWidth;
+  const int height = surface.isScreen ? frameHeight_ : surface.nightHeight;
   if (buffer.whole) {
-    CopyBox(frame, frameWidth_, frameHeight_, buffer, ScreenRect{0, 0, buffer.width, buffer.height});
+    CopyBox(frame, width, height, buffer, ScreenRect{0, 0, buffer.width, buffer.height});
   } else {
-    for (const ScreenRect& box : buffer.stale) CopyBox(frame, frameWidth_, frameHeight_, buffer, box);
+    for (const ScreenRect& box : buffer.stale) CopyBox(frame, width, height, buffer, box);
   }
   buffer.whole = false;
   buffer.stale.clear();
@@ -136,24 +140,26 @@ void WaylandBackend::PresentChanged(NativeWindowId window, const std::uint32_t* 
                   pixels + static_cast<std::size_t>(y) * pitch + box.x, static_cast<std::size_t>(box.width) * 4);
     }
   }
-  OutputSurface* screen = ScreenSurface();
-  if (screen == nullptr) return;
-  if (resized) {
-    screen->buffers.MarkAllChanged();
-    screen->damageWhole = true;
+  if (OutputSurface* screen = ScreenSurface()) ShowChanged(*screen, changed, count, resized);
+}
+
+void WaylandBackend::ShowChanged(OutputSurface& surface, const ScreenRect* changed, int count, bool whole) {
+  if (whole) {
+    surface.buffers.MarkAllChanged();
+    surface.damageWhole = true;
   } else {
-    screen->buffers.MarkChanged(changed, count);
-    if (!screen->damageWhole) {
-      if (screen->damage.size() + static_cast<std::size_t>(count) > 64) {
-        screen->damageWhole = true;
-        screen->damage.clear();
+    surface.buffers.MarkChanged(changed, count);
+    if (!surface.damageWhole) {
+      if (surface.damage.size() + static_cast<std::size_t>(count) > 64) {
+        surface.damageWhole = true;
+        surface.damage.clear();
       } else {
-        screen->damage.insert(screen->damage.end(), changed, changed + count);
+        surface.damage.insert(surface.damage.end(), changed, changed + count);
       }
     }
   }
-  screen->dirty = true;
-  Commit(*screen);
+  surface.dirty = true;
+  Commit(surface);
 }
 
 }  // namespace platform::wayland

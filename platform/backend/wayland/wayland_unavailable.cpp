@@ -4,7 +4,7 @@
 
 namespace platform {
 
-std::unique_ptr<Backend> CreateWaylandBackend(std::string* error) {
+std::unique_ptr<Backend> CreateWaylandBackend(std::string* error, OutputNightsChanged) {
   if (error != nullptr) *error = "this build of the program has no Wayland backend";
   return nullptr;
 }
