@@ -58,7 +58,9 @@ void OnPointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std:
   BackendOf(data)->OnPointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
 }
 
-void OnPointerAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+void OnPointerAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t value) {
+  if (value != 0) BackendOf(data)->OnPointerWheel();
+}
 void OnPointerFrame(void*, wl_pointer*) {}
 void OnPointerAxisSource(void*, wl_pointer*, std::uint32_t) {}
 void OnPointerAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
@@ -179,6 +181,13 @@ void WaylandBackend::OnPointerMotion(double x, double y) {
   moved.x = screenX;
   moved.y = screenY;
   Push(moved);
+}
+
+// The old platform knew no wheel; a turn of it is a click of the middle
+// button, as on X11, so that turning the wheel ends the saver.
+void WaylandBackend::OnPointerWheel() {
+  OnPointerButton(BTN_MIDDLE, true);
+  OnPointerButton(BTN_MIDDLE, false);
 }
 
 // Left, right and middle; every other button counts as the middle one, so
