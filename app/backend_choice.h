@@ -26,7 +26,7 @@
 #include "app/options.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
-#include "platform/backend/wayland/wayland_backend.h"
+#include "platform/backend/wayland/output_night.h"
 
 namespace gourdlight::app {
 

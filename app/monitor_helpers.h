@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/sdl_backend.h"
-#include "platform/backend/wayland/wayland_backend.h"
+#include "platform/backend/wayland/output_night.h"
 
 namespace gourdlight::app {
 

@@ -19,7 +19,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/shared_frame/shared_frame.h"
-#include "platform/backend/wayland/wayland_backend.h"
+#include "platform/backend/wayland/output_night.h"
 #include "platform/backend/wayland/wayland_buffers.h"
 #include "platform/backend/wayland/wayland_keys.h"
 #include "platform/kernel/termination_signals.h"
