@@ -246,6 +246,20 @@ TEST_F(SaverOnSway, UnprotectedCoversBothOutputsAndAKeyEndsItWithZeroWhicheverOu
   }
 }
 
+// A turn of the wheel ends the saver as a click does; a pointer that is
+// there from the start and only rests on the saver does not.
+TEST_F(SaverOnSway, UnprotectedEndsWithATurnOfTheWheel) {
+  VirtualPointer* pointer = sway_->Pointer();
+  ASSERT_NE(pointer, nullptr) << "no virtual pointer";
+  auto saver = StartAndWaitForCover();
+  ASSERT_TRUE(saver);
+  int code = -1;
+  EXPECT_FALSE(saver->WaitForExit(1000, &code)) << "the saver ended before the wheel turned";
+  ASSERT_TRUE(pointer->Wheel(1));
+  ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code)) << "turning the wheel did not end the saver";
+  EXPECT_EQ(code, 0) << saver->Errors();
+}
+
 // A desktop with a panel along the top, painted in the desktop's colour so
 // that any of it left showing counts.
 class SaverOnSwayWithPanel : public SaverOnSway {

@@ -117,6 +117,15 @@ bool VirtualKeyboard::Press(const std::string& keysymName) {
   return process_ != nullptr && process_->Ask("key " + keysymName, &answer, 5000) && answer == "ok";
 }
 
+bool VirtualPointer::Command(const std::string& line) {
+  std::string answer;
+  return process_ != nullptr && process_->Ask(line, &answer, 5000) && answer == "ok";
+}
+
+bool VirtualPointer::Move(int dx, int dy) { return Command("move " + std::to_string(dx) + " " + std::to_string(dy)); }
+
+bool VirtualPointer::Wheel(int notches) { return Command("wheel " + std::to_string(notches)); }
+
 std::string SwaySession::SwayVersion() {
   FILE* pipe = popen("sway --version 2>/dev/null", "r");
   if (pipe == nullptr) return {};
@@ -309,6 +318,18 @@ VirtualKeyboard* SwaySession::Keyboard() {
     keyboard_ = std::make_unique<VirtualKeyboard>(std::move(process));
   }
   return keyboard_.get();
+}
+
+VirtualPointer* SwaySession::Pointer() {
+  if (!pointer_) {
+    auto process = Start({GOURDLIGHT_TEST_POINTER}, {}, true);
+    if (!process) return nullptr;
+    std::string answer;
+    // The first answer says the pointer is made and the seat has it.
+    if (!process->Ask("hello", &answer, 5000) || answer != "ok") return nullptr;
+    pointer_ = std::make_unique<VirtualPointer>(std::move(process));
+  }
+  return pointer_.get();
 }
 
 void SwaySession::WriteFile(const std::string& name, const std::string& text) {

@@ -77,6 +77,21 @@ class VirtualKeyboard {
   std::unique_ptr<UserProcess> process_;
 };
 
+// The tests' own virtual pointer (tests/wayland/pointer/test_pointer.cpp);
+// one per test, made before the saver starts and kept.
+class VirtualPointer {
+ public:
+  explicit VirtualPointer(std::unique_ptr<UserProcess> process) : process_(std::move(process)) {}
+  // A relative movement of (dx, dy) pixels.
+  bool Move(int dx, int dy);
+  // `notches` turns of the vertical wheel.
+  bool Wheel(int notches);
+
+ private:
+  bool Command(const std::string& line);
+  std::unique_ptr<UserProcess> process_;
+};
+
 class SwaySession {
  public:
   // A new headless sway with one output, HEADLESS-1 of 1280x720, showing
@@ -107,6 +122,8 @@ class SwaySession {
   bool Screenshot(const std::string& name, Image* image);
   // The virtual keyboard, made at the first call.
   VirtualKeyboard* Keyboard();
+  // The virtual pointer, made at the first call.
+  VirtualPointer* Pointer();
   // Where control.ini and the screenshots go; the session's user may write it.
   const std::string& Home() const { return home_; }
   void WriteFile(const std::string& name, const std::string& text);
@@ -124,6 +141,7 @@ class SwaySession {
   gid_t gid_ = 0;
   std::unique_ptr<UserProcess> sway_;
   std::unique_ptr<VirtualKeyboard> keyboard_;
+  std::unique_ptr<VirtualPointer> pointer_;
 };
 
 // How many pixels of the desktop colour the image shows.

@@ -4,21 +4,25 @@
 # its own compositor, so they may run side by side; they are not "e2e", which
 # runs again under an X window manager.
 if(GOURDLIGHT_WAYLAND_BUILT)
-  set(keyboard_xml ${CMAKE_CURRENT_LIST_DIR}/keyboard/virtual-keyboard-unstable-v1.xml)
-  set(keyboard_generated ${CMAKE_CURRENT_BINARY_DIR}/test-keyboard-protocol)
-  file(MAKE_DIRECTORY ${keyboard_generated})
-  add_custom_command(
-    OUTPUT ${keyboard_generated}/virtual-keyboard-unstable-v1-client-protocol.h
-           ${keyboard_generated}/virtual-keyboard-unstable-v1-protocol.c
-    COMMAND ${WAYLAND_SCANNER} client-header ${keyboard_xml}
-            ${keyboard_generated}/virtual-keyboard-unstable-v1-client-protocol.h
-    COMMAND ${WAYLAND_SCANNER} private-code ${keyboard_xml} ${keyboard_generated}/virtual-keyboard-unstable-v1-protocol.c
-    DEPENDS ${keyboard_xml})
-  add_executable(gourdlight_test_keyboard ${CMAKE_CURRENT_LIST_DIR}/keyboard/test_keyboard.cpp
-                 ${keyboard_generated}/virtual-keyboard-unstable-v1-client-protocol.h
-                 ${keyboard_generated}/virtual-keyboard-unstable-v1-protocol.c)
-  target_include_directories(gourdlight_test_keyboard PRIVATE ${keyboard_generated})
-  target_link_libraries(gourdlight_test_keyboard PRIVATE PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON)
+  # The tests' own input devices, each a small client of a protocol whose
+  # description is written down beside it.
+  foreach(device keyboard:virtual-keyboard-unstable-v1 pointer:virtual-pointer-unstable-v1)
+    string(REPLACE ":" ";" parts ${device})
+    list(GET parts 0 kind)
+    list(GET parts 1 protocol)
+    set(xml ${CMAKE_CURRENT_LIST_DIR}/${kind}/${protocol}.xml)
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/test-${kind}-protocol)
+    file(MAKE_DIRECTORY ${generated})
+    add_custom_command(
+      OUTPUT ${generated}/${protocol}-client-protocol.h ${generated}/${protocol}-protocol.c
+      COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${generated}/${protocol}-client-protocol.h
+      COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${generated}/${protocol}-protocol.c
+      DEPENDS ${xml})
+    add_executable(gourdlight_test_${kind} ${CMAKE_CURRENT_LIST_DIR}/${kind}/test_${kind}.cpp
+                   ${generated}/${protocol}-client-protocol.h ${generated}/${protocol}-protocol.c)
+    target_include_directories(gourdlight_test_${kind} PRIVATE ${generated})
+    target_link_libraries(gourdlight_test_${kind} PRIVATE PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON)
+  endforeach()
 
   file(GLOB wayland_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
   add_executable(test_wayland ${wayland_test_sources} ${CMAKE_CURRENT_LIST_DIR}/../e2e/xvfb_harness.cpp)
@@ -26,7 +30,8 @@ if(GOURDLIGHT_WAYLAND_BUILT)
   target_compile_definitions(test_wayland PRIVATE
     GOURDLIGHT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     GOURDLIGHT_BINARY="$<TARGET_FILE:gourdlight>"
-    GOURDLIGHT_TEST_KEYBOARD="$<TARGET_FILE:gourdlight_test_keyboard>")
-  add_dependencies(test_wayland gourdlight gourdlight_test_keyboard)
+    GOURDLIGHT_TEST_KEYBOARD="$<TARGET_FILE:gourdlight_test_keyboard>"
+    GOURDLIGHT_TEST_POINTER="$<TARGET_FILE:gourdlight_test_pointer>")
+  add_dependencies(test_wayland gourdlight gourdlight_test_keyboard gourdlight_test_pointer)
   gtest_discover_tests(test_wayland DISCOVERY_TIMEOUT 60 PROPERTIES LABELS wayland TIMEOUT 300)
 endif()
