@@ -122,8 +122,6 @@ bool VirtualPointer::Command(const std::string& line) {
   return process_ != nullptr && process_->Ask(line, &answer, 5000) && answer == "ok";
 }
 
-bool VirtualPointer::Move(int dx, int dy) { return Command("move " + std::to_string(dx) + " " + std::to_string(dy)); }
-
 bool VirtualPointer::Wheel(int notches) { return Command("wheel " + std::to_string(notches)); }
 
 std::string SwaySession::SwayVersion() {
@@ -308,13 +306,19 @@ bool SwaySession::Screenshot(const std::string& name, Image* image) {
   return image == nullptr || e2e::ReadPng(path, *image);
 }
 
+std::unique_ptr<UserProcess> SwaySession::StartDevice(const char* program) {
+  auto process = Start({program}, {}, true);
+  if (!process) return nullptr;
+  std::string answer;
+  // The first answer says the device is made and the seat has it.
+  if (!process->Ask("hello", &answer, 5000) || answer != "ok") return nullptr;
+  return process;
+}
+
 VirtualKeyboard* SwaySession::Keyboard() {
   if (!keyboard_) {
-    auto process = Start({GOURDLIGHT_TEST_KEYBOARD}, {}, true);
+    auto process = StartDevice(GOURDLIGHT_TEST_KEYBOARD);
     if (!process) return nullptr;
-    std::string answer;
-    // The first answer says the keyboard is made and the seat has it.
-    if (!process->Ask("hello", &answer, 5000) || answer != "ok") return nullptr;
     keyboard_ = std::make_unique<VirtualKeyboard>(std::move(process));
   }
   return keyboard_.get();
@@ -322,11 +326,8 @@ VirtualKeyboard* SwaySession::Keyboard() {
 
 VirtualPointer* SwaySession::Pointer() {
   if (!pointer_) {
-    auto process = Start({GOURDLIGHT_TEST_POINTER}, {}, true);
+    auto process = StartDevice(GOURDLIGHT_TEST_POINTER);
     if (!process) return nullptr;
-    std::string answer;
-    // The first answer says the pointer is made and the seat has it.
-    if (!process->Ask("hello", &answer, 5000) || answer != "ok") return nullptr;
     pointer_ = std::make_unique<VirtualPointer>(std::move(process));
   }
   return pointer_.get();

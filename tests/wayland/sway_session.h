@@ -82,8 +82,6 @@ class VirtualKeyboard {
 class VirtualPointer {
  public:
   explicit VirtualPointer(std::unique_ptr<UserProcess> process) : process_(std::move(process)) {}
-  // A relative movement of (dx, dy) pixels.
-  bool Move(int dx, int dy);
   // `notches` turns of the vertical wheel.
   bool Wheel(int notches);
 
@@ -131,6 +129,8 @@ class SwaySession {
  private:
   SwaySession() = default;
   std::vector<std::string> Environment() const;
+  // One of the tests' input devices, started and answering.
+  std::unique_ptr<UserProcess> StartDevice(const char* program);
 
   std::string directory_;  // the whole test's files, removed at the end
   std::string home_;

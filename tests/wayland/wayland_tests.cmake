@@ -20,7 +20,7 @@ if(GOURDLIGHT_WAYLAND_BUILT)
       DEPENDS ${xml})
     add_executable(gourdlight_test_${kind} ${CMAKE_CURRENT_LIST_DIR}/${kind}/test_${kind}.cpp
                    ${generated}/${protocol}-client-protocol.h ${generated}/${protocol}-protocol.c)
-    target_include_directories(gourdlight_test_${kind} PRIVATE ${generated})
+    target_include_directories(gourdlight_test_${kind} PRIVATE ${generated} ${PROJECT_SOURCE_DIR})
     target_link_libraries(gourdlight_test_${kind} PRIVATE PkgConfig::WAYLAND_CLIENT PkgConfig::XKBCOMMON)
   endforeach()
 

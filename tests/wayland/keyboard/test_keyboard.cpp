@@ -6,7 +6,6 @@
 //   type TEXT     each character's key, with Shift where it needs it
 //   key NAME      press and release the key of an XKB keysym name
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
@@ -17,31 +16,10 @@
 #include <iostream>
 #include <string>
 
+#include "tests/wayland/device_client.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace {
-
-wl_seat* seat = nullptr;
-zwp_virtual_keyboard_manager_v1* manager = nullptr;
-
-void OnGlobal(void*, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
-  if (std::strcmp(interface, wl_seat_interface.name) == 0 && seat == nullptr) {
-    seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-  } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
-    manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
-        wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
-  }
-}
-
-void OnGlobalRemove(void*, wl_registry*, std::uint32_t) {}
-
-const wl_registry_listener kRegistryListener = {.global = OnGlobal, .global_remove = OnGlobalRemove};
-
-std::uint32_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
 
 struct Keyboard {
   zwp_virtual_keyboard_v1* keyboard = nullptr;
@@ -65,8 +43,8 @@ struct Keyboard {
 
   void Tap(xkb_keycode_t key, bool shifted) {
     if (shifted) zwp_virtual_keyboard_v1_modifiers(keyboard, shiftMask, 0, 0, 0);
-    zwp_virtual_keyboard_v1_key(keyboard, NowMs(), key - 8, WL_KEYBOARD_KEY_STATE_PRESSED);
-    zwp_virtual_keyboard_v1_key(keyboard, NowMs(), key - 8, WL_KEYBOARD_KEY_STATE_RELEASED);
+    zwp_virtual_keyboard_v1_key(keyboard, device_client::NowMs(), key - 8, WL_KEYBOARD_KEY_STATE_PRESSED);
+    zwp_virtual_keyboard_v1_key(keyboard, device_client::NowMs(), key - 8, WL_KEYBOARD_KEY_STATE_RELEASED);
     if (shifted) zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
   }
 
@@ -82,18 +60,11 @@ struct Keyboard {
 }  // namespace
 
 int main() {
-  wl_display* display = wl_display_connect(nullptr);
-  if (display == nullptr) {
-    std::fputs("test_keyboard: no Wayland display\n", stderr);
-    return 1;
-  }
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &kRegistryListener, nullptr);
-  wl_display_roundtrip(display);
-  if (seat == nullptr || manager == nullptr) {
-    std::fputs("test_keyboard: the compositor offers no virtual keyboard\n", stderr);
-    return 1;
-  }
+  device_client::Globals globals{&zwp_virtual_keyboard_manager_v1_interface};
+  wl_display* display = device_client::Connect("test_keyboard", globals);
+  if (display == nullptr) return 1;
+  auto* manager = static_cast<zwp_virtual_keyboard_manager_v1*>(globals.manager);
+  wl_seat* seat = globals.seat;
   xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
   Keyboard keyboard;
