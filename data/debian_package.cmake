@@ -42,7 +42,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The dialogs' face is found through fontconfig, not linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# The dialogs' face is found through fontconfig, not linked; SDL2_ttf and
+# fontconfig themselves are opened when the first face is needed, so no
+# shared-library dependency names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libsdl2-ttf-2.0-0, libfontconfig1")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, xsecurelock, xss-lock")
 include(CPack)

@@ -2,10 +2,8 @@
 // draws its characters with SDL2_ttf, which needs no display.  Every face
 // name maps to the same sans face, as the old platform mapped "MS Sans Serif"
 // and "Helv" to its one dialog font; a face that cannot be found at all is a
-// process-level failure.
-#include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
+// process-level failure.  The libraries are opened with the first face
+// (font_library.h).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "platform/gdi/font_library.h"
 #include "platform/gdi/glyph_source.h"
 
 namespace platform::gdi {
@@ -22,29 +21,41 @@ namespace {
 // templates were laid out for.  Any sans face is better than none.
 constexpr const char* kPreferredFamilies[] = {"Liberation Sans", "Arimo", "Arial"};
 
+const FontLibrary& Fonts() {
+  std::string error;
+  static const FontLibrary* const calls = LoadFontLibrary(&error);
+  if (calls == nullptr) {
+    std::fprintf(stderr, "gourdlight: cannot load the font libraries: %s (install libsdl2-ttf-2.0-0 and libfontconfig1)\n",
+                 error.c_str());
+    std::exit(1);
+  }
+  return *calls;
+}
+
 std::string MatchFile(const char* family, bool bold, bool requireFamily) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  const FontLibrary& fonts = Fonts();
+  FcPattern* pattern = fonts.FcPatternCreate();
+  fonts.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  fonts.FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fonts.FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  fonts.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fonts.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fonts.FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = fonts.FcFontMatch(nullptr, pattern, &result);
+  fonts.FcPatternDestroy(pattern);
   std::string file;
   if (match != nullptr) {
     FcChar8* path = nullptr;
     FcChar8* matchedFamily = nullptr;
     FcBool scalable = FcFalse;
-    const bool hasFile = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
-    const bool hasFamily = FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch;
-    FcPatternGetBool(match, FC_SCALABLE, 0, &scalable);
+    const bool hasFile = fonts.FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+    const bool hasFamily = fonts.FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch;
+    fonts.FcPatternGetBool(match, FC_SCALABLE, 0, &scalable);
     const bool familyOk =
-        !requireFamily || (hasFamily && FcStrCmpIgnoreCase(matchedFamily, reinterpret_cast<const FcChar8*>(family)) == 0);
+        !requireFamily || (hasFamily && fonts.FcStrCmpIgnoreCase(matchedFamily, reinterpret_cast<const FcChar8*>(family)) == 0);
     if (hasFile && familyOk && scalable) file = reinterpret_cast<const char*>(path);
-    FcPatternDestroy(match);
+    fonts.FcPatternDestroy(match);
   }
   return file;
 }
@@ -56,10 +67,10 @@ std::string MatchFile(const char* family, bool bold, bool requireFamily) {
 
 // fontconfig is asked only for the two face files; its configuration is
 // handed back at exit, once nothing can ask again.
-void FinishFontConfig() { FcFini(); }
+void FinishFontConfig() { Fonts().FcFini(); }
 
 std::string FindFaceFile(bool bold) {
-  if (FcInit() == FcFalse) NoFont();
+  if (Fonts().FcInit() == FcFalse) NoFont();
   static const bool finishedAtExit = std::atexit(FinishFontConfig) == 0;
   (void)finishedAtExit;
   for (const char* family : kPreferredFamilies) {
@@ -70,20 +81,20 @@ std::string FindFaceFile(bool bold) {
 }
 
 TTF_Font* OpenFace(int pixelSize, bool bold) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) NoFont();
+  if (Fonts().TTF_WasInit() == 0 && Fonts().TTF_Init() != 0) NoFont();
   static std::map<bool, std::string> files;
   auto found = files.find(bold);
   if (found == files.end()) found = files.emplace(bold, FindFaceFile(bold)).first;
-  TTF_Font* font = found->second.empty() ? nullptr : TTF_OpenFont(found->second.c_str(), pixelSize);
+  TTF_Font* font = found->second.empty() ? nullptr : Fonts().TTF_OpenFont(found->second.c_str(), pixelSize);
   if (font == nullptr && bold) {
     // No bold face: the regular one, emboldened by the renderer.
     font = OpenFace(pixelSize, false);
-    if (font != nullptr) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (font != nullptr) Fonts().TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     return font;
   }
   if (font == nullptr) NoFont();
-  TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
-  TTF_SetFontKerning(font, 0);
+  Fonts().TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
+  Fonts().TTF_SetFontKerning(font, 0);
   return font;
 }
 
@@ -93,7 +104,7 @@ class TtfGlyphs final : public GlyphSource {
   explicit TtfGlyphs(TTF_Font* font) : font_(font) {}
 
   FaceHeights Heights() const override {
-    return FaceHeights{TTF_FontHeight(font_), TTF_FontAscent(font_), TTF_FontLineSkip(font_)};
+    return FaceHeights{Fonts().TTF_FontHeight(font_), Fonts().TTF_FontAscent(font_), Fonts().TTF_FontLineSkip(font_)};
   }
 
   Glyph Render(std::uint8_t ch) override {
@@ -103,12 +114,12 @@ class TtfGlyphs final : public GlyphSource {
     const char32_t defined = UnicodeOfAnsi(ch);
     const std::uint32_t code = defined != 0 ? defined : U'?';
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font_, code, &minX, &maxX, &minY, &maxY, &advance) != 0) return glyph;
+    if (Fonts().TTF_GlyphMetrics32(font_, code, &minX, &maxX, &minY, &maxY, &advance) != 0) return glyph;
     glyph.advance = static_cast<std::int16_t>(advance);
     // The renderer puts the pen at the bitmap's column -minX when the glyph
     // reaches left of it, else at column 0.
     glyph.offsetX = static_cast<std::int16_t>(std::min(0, minX));
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font_, code, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = Fonts().TTF_RenderGlyph32_Blended(font_, code, SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) return glyph;
     SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? surface

@@ -6,4 +6,4 @@ if(service STREQUAL "backend/sdl")
   file(GLOB service_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/backend/web/*.cpp)
 endif()
 list(FILTER service_sources EXCLUDE REGEX
-  "/(gdi/ttf_glyphs|kernel/profile_storage|headless/(png_file|gif_file|gif_animation|headless_screenshot_file))\\.cpp$")
+  "/(gdi/(ttf_glyphs|font_library)|kernel/profile_storage|headless/(png_file|gif_file|gif_animation|headless_screenshot_file))\\.cpp$")
