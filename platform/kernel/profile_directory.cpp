@@ -1,6 +1,6 @@
 // Finds, and creates when missing, the directory that holds the profile
-// files.  The directory is made readable only by its owner, since
-// control.ini in it carries the encoded screen-saver password.
+// files, and the cache directory.  Both are made readable only by their
+// owner, since control.ini carries the encoded screen-saver password.
 #include "platform/kernel/profile_directory.h"
 
 #include <pwd.h>
@@ -61,6 +61,21 @@ std::string ProfileDirectory() {
   struct stat info;
   if (stat(directory.c_str(), &info) != 0) MakeDirectories(directory);
   return directory;
+}
+
+std::string CacheDirectory() {
+  std::string directory;
+  const std::string cache = Environment("XDG_CACHE_HOME");
+  if (!cache.empty() && cache.front() == '/') {
+    directory = WithoutTrailingSlashes(cache) + "/gourdlight";
+  } else {
+    const std::string home = HomeDirectory();
+    if (home.empty()) return {};
+    directory = WithoutTrailingSlashes(home) + "/.cache/gourdlight";
+  }
+  struct stat info;
+  if (stat(directory.c_str(), &info) != 0) MakeDirectories(directory);
+  return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? directory : std::string();
 }
 
 std::string ProfilePath(const char* fileName) {

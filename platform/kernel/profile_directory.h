@@ -1,6 +1,7 @@
 // Where the platform keeps its profile files: $GOURDLIGHT_HOME if set, else
 // $XDG_CONFIG_HOME/gourdlight, else ~/.config/gourdlight.  A bare profile
-// file name such as "control.ini" resolves inside it.
+// file name such as "control.ini" resolves inside it.  Files that only save
+// work and can be made again go to the cache directory instead.
 #pragma once
 
 #include <string>
@@ -17,5 +18,10 @@ std::string ProfileDirectory();
 // is; a bare name is put in the profile directory.  "" when the name is null
 // or empty, or when there is no profile directory.
 std::string ProfilePath(const char* fileName);
+
+// $XDG_CACHE_HOME/gourdlight (an absolute XDG_CACHE_HOME only), else
+// ~/.cache/gourdlight, created like the profile directory; "" when there is
+// no home directory or the directory cannot be made.
+std::string CacheDirectory();
 
 }  // namespace platform

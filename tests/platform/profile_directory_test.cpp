@@ -1,45 +1,22 @@
 // Where a bare profile file name lives: $GOURDLIGHT_HOME, else
 // $XDG_CONFIG_HOME/gourdlight, else ~/.config/gourdlight, made private
-// (mode 0700) when it does not exist yet.
+// (mode 0700) when it does not exist yet; and the cache directory beside it.
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_directory.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_profile.h"
 
 namespace {
 
+using gourdlight::testing::ScopedVariable;
 using gourdlight::testing::TempProfile;
-
-// Sets or clears one environment variable for the object's lifetime.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 mode_t DirectoryMode(const std::string& path) {
   struct stat info;
@@ -77,6 +54,37 @@ TEST(ProfileDirectoryTest, ChosenFromTheEnvironmentAndCreatedPrivate) {
     EXPECT_EQ(DirectoryMode(directory), 0700u) << c.name;
     EXPECT_EQ(platform::ProfilePath("control.ini"), base + c.expected + "/control.ini") << c.name;
   }
+}
+
+TEST(ProfileDirectoryTest, CacheDirectoryChosenFromTheEnvironmentAndCreatedPrivate) {
+  struct Case {
+    const char* name;
+    const char* xdgCacheHome;  // relative to the scratch directory; "relative" a relative path; null: unset
+    const char* expected;      // relative to the scratch directory
+  };
+  const Case cases[] = {
+      {"XDG cache home first", "xdg", "xdg/gourdlight"},
+      {"relative XDG cache home is not used", "relative", "home/.cache/gourdlight"},
+      {"home otherwise", nullptr, "home/.cache/gourdlight"},
+  };
+  for (const Case& c : cases) {
+    TempProfile scratch;
+    const std::string base = scratch.Directory() + "/";
+    std::string xdg;
+    if (c.xdgCacheHome != nullptr) xdg = std::string(c.xdgCacheHome) == "relative" ? "relative/cache" : base + c.xdgCacheHome;
+    ScopedVariable home("HOME", (base + "home").c_str());
+    ScopedVariable xdgVariable("XDG_CACHE_HOME", c.xdgCacheHome != nullptr ? xdg.c_str() : nullptr);
+
+    const std::string directory = platform::CacheDirectory();
+    EXPECT_EQ(directory, base + c.expected) << c.name;
+    EXPECT_EQ(DirectoryMode(directory), 0700u) << c.name;
+  }
+}
+
+TEST(ProfileDirectoryTest, NoCacheDirectoryWhereNoneCanBeMade) {
+  ScopedVariable home("HOME", "/dev/null");
+  ScopedVariable xdgVariable("XDG_CACHE_HOME", nullptr);
+  EXPECT_EQ(platform::CacheDirectory(), "");
 }
 
 TEST(ProfileDirectoryTest, ExistingDirectoryKeepsItsMode) {

@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/sdl_pointer.h"
 #include "platform/backend/sdl/sdl_raw_keys.h"
 #include "platform/backend/sdl/sdl_signals.h"
+#include "platform/backend/sdl/sdl_start_environment.h"
 #include "platform/backend/sdl/sdl_x11_handles.h"
 
 namespace platform {
@@ -60,7 +61,12 @@ std::unique_ptr<Backend> CreateSdlBackend(const SdlBackendOptions& options, std:
   // puts them back when it quits, when its last requests (to a window that
   // someone else destroyed, say) may still come back with errors.
   sdl::InstallDisplayLossHandlers();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  int started = 0;
+  {
+    const sdl::StartEnvironment environment;
+    started = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     if (error != nullptr) *error = x11 ? "cannot open DISPLAY=" + std::string(std::getenv("DISPLAY")) : SDL_GetError();
     return nullptr;
   }
