@@ -5,9 +5,12 @@
 #include "platform/gdi/device_context.h"
 
 #include <cassert>
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/gdi/gdi_objects.h"
+#include "platform/zero_page_array.h"
 
 namespace platform::gdi {
 namespace {
@@ -16,15 +19,26 @@ constexpr int kFirstDCHandle = 0xC000;
 constexpr int kDCSlots = 0x10000 - kFirstDCHandle;
 
 struct DCEntry {
-  bool live = false;
   DeviceContext record;
   std::vector<DeviceContext> saved;  // SaveDC states, oldest first
 };
 
+// A handle's slot names the entry of its live context, if any.  Zero bytes
+// are a free slot, so that only the pages of slots given out are written:
+// handles go round all of them, one more with every GetDC.
+struct DCSlot {
+  std::uint16_t entry = 0;  // 1 + the index in DCTable::entries; 0: free
+};
+
 struct DCTable {
-  std::vector<DCEntry> entries = std::vector<DCEntry>(kDCSlots);
+  ZeroPageArray<DCSlot> slots{kDCSlots};
+  // As many entries as contexts were ever live at once; a released one
+  // waits in `spare` for the next context, so that GetDC on every tick
+  // allocates nothing.  A deque, so that an entry never moves.
+  std::deque<DCEntry> entries;
+  std::vector<std::uint16_t> spare;
   // The slots in use, so that a search over live contexts does not walk the
-  // whole table; reserved up front, so that GetDC on every tick allocates nothing.
+  // whole table; reserved up front for the same reason.
   std::vector<int> liveSlots;
   int nextSlot = 1;
   DCTable() { liveSlots.reserve(kDCSlots); }
@@ -35,9 +49,15 @@ DCTable& Table() {
   return table;
 }
 
+DCEntry& EntryIn(DCTable& table, int slot) { return table.entries[table.slots[slot].entry - 1]; }
+
 void Free(int slot) {
   DCTable& table = Table();
-  table.entries[slot] = DCEntry{};
+  DCEntry& entry = EntryIn(table, slot);
+  entry.record = DeviceContext{};
+  entry.saved.clear();
+  table.spare.push_back(table.slots[slot].entry);
+  table.slots[slot].entry = 0;
   auto& live = table.liveSlots;
   for (std::size_t i = 0; i < live.size(); ++i) {
     if (live[i] == slot) {
@@ -50,8 +70,9 @@ void Free(int slot) {
 
 DCEntry* EntryOf(HDC dc) {
   if (dc <= kFirstDCHandle) return nullptr;
-  DCEntry& entry = Table().entries[dc - kFirstDCHandle];
-  return entry.live ? &entry : nullptr;
+  DCTable& table = Table();
+  const int slot = dc - kFirstDCHandle;
+  return table.slots[slot].entry != 0 ? &EntryIn(table, slot) : nullptr;
 }
 
 DeviceContext FreshRecord() {
@@ -67,11 +88,14 @@ HDC AllocateDC(const DeviceContext& record) {
   for (int tried = 1; tried < kDCSlots; ++tried) {
     int slot = table.nextSlot;
     table.nextSlot = slot == kDCSlots - 1 ? 1 : slot + 1;
-    DCEntry& entry = table.entries[slot];
-    if (!entry.live) {
-      entry.live = true;
-      entry.record = record;
-      entry.saved.clear();
+    if (table.slots[slot].entry == 0) {
+      if (table.spare.empty()) {
+        table.entries.emplace_back();
+        table.spare.push_back(static_cast<std::uint16_t>(table.entries.size()));
+      }
+      table.slots[slot].entry = table.spare.back();
+      table.spare.pop_back();
+      EntryIn(table, slot).record = record;
       table.liveSlots.push_back(slot);
       return static_cast<HDC>(kFirstDCHandle + slot);
     }
@@ -89,7 +113,7 @@ HDC DCHolding(HGDIOBJ object) {
   if (object == 0) return 0;
   DCTable& table = Table();
   for (int slot : table.liveSlots) {
-    const DCEntry& entry = table.entries[slot];
+    const DCEntry& entry = EntryIn(table, slot);
     bool holds = Holds(entry.record, object);
     for (const DeviceContext& state : entry.saved) holds = holds || Holds(state, object);
     if (holds) return static_cast<HDC>(kFirstDCHandle + slot);

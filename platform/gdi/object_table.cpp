@@ -2,9 +2,9 @@
 // HBITMAP.  Handles are reused as late as possible so that a stale handle is
 // unlikely to name a new object; stock objects are never freed.
 #include <cassert>
-#include <vector>
 
 #include "platform/gdi/gdi_objects.h"
+#include "platform/zero_page_array.h"
 
 namespace platform::gdi {
 namespace {
@@ -15,15 +15,18 @@ namespace {
 constexpr int kFirstObjectHandle = 0x0100;
 constexpr int kLastObjectHandle = 0xBFFF;
 
+// All zero bytes are an empty entry: the table's pages are written only
+// where handles are given out.
 struct ObjectEntry {
   ObjectKind kind = ObjectKind::None;
   void* payload = nullptr;
   DestroyPayload destroy = nullptr;
   bool stock = false;
 };
+static_assert(static_cast<int>(ObjectKind::None) == 0);
 
 struct ObjectTable {
-  std::vector<ObjectEntry> entries = std::vector<ObjectEntry>(kLastObjectHandle + 1);
+  ZeroPageArray<ObjectEntry> entries{kLastObjectHandle + 1};
   int nextHandle = kFirstObjectHandle;
 };
 

@@ -1,6 +1,7 @@
 // Device contexts and drawing objects: defaults, selection, deletion rules.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "gdi_test_support.h"
@@ -148,6 +149,36 @@ TEST(GdiObjects, RestoreDCRejectsLevelsThatWereNeverSaved) {
   EXPECT_EQ(RestoreDC(dc, 1), TRUE);
   EXPECT_EQ(RestoreDC(dc, -1), FALSE);
   DeleteDC(dc);
+}
+
+// Handles go round the whole table, so a released one is not given out
+// again soon; contexts kept all the while keep their own state, and a new
+// context starts with none of a released one's.
+TEST(GdiObjects, ContextHandlesGoRoundTheTableAndReleasedOnesNameNothing) {
+  const HDC kept = CreateCompatibleDC(0);
+  const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  ASSERT_NE(SelectObject(kept, brush), 0);
+  ASSERT_EQ(SaveDC(kept), 1);
+  // Fewer than the table's 16383 handles, less the ones other contexts hold.
+  constexpr int kOneRound = 16000;
+  std::set<HDC> firstRound;
+  for (int i = 0; i < 3 * kOneRound; ++i) {
+    const HDC dc = CreateCompatibleDC(0);
+    ASSERT_NE(dc, 0) << i;
+    ASSERT_NE(dc, kept) << i;
+    if (i < kOneRound) firstRound.insert(dc);
+    EXPECT_EQ(RestoreDC(dc, -1), FALSE) << i;
+    EXPECT_EQ(SaveDC(dc), 1) << i;
+    ASSERT_EQ(DeleteDC(dc), TRUE) << i;
+    EXPECT_EQ(LookupDC(dc), nullptr) << i;
+  }
+  EXPECT_EQ(firstRound.size(), static_cast<std::size_t>(kOneRound));
+  const platform::gdi::DeviceContext* record = LookupDC(kept);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->brush, brush);
+  EXPECT_EQ(RestoreDC(kept, -1), TRUE);
+  EXPECT_EQ(DeleteDC(kept), TRUE);
+  EXPECT_EQ(DeleteObject(brush), TRUE);
 }
 
 }  // namespace
