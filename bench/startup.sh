@@ -8,21 +8,25 @@
 # while, and the time from a key press to the end of the process.  A second
 # part runs the largest scene at a frame period of 1 ms and counts the
 # frames that reach the screen (bench_present_counter, preloaded).  A third
-# part ends each mode (/s, -root, --fps /s) with SIGTERM instead of a key, at
-# the default frame period and at 200 ms, and gives the time from the
-# signal to the end of the process, and each mode's time to a covered
-# desktop.
+# part ends each mode (/s, -root, --fps /s, --window-id in a window the probe
+# maps as a daemon would, and /s with password protection) with SIGTERM
+# instead of a key, at the default frame period and at 200 ms, and gives the
+# time from the signal to the end of the process, each mode's time to a
+# covered desktop, its peak memory and its threads.
 #
-#   bench/startup.sh [--runs N] [--size WxH] [--busy-seconds N]
+#   bench/startup.sh [--runs N] [--size WxH] [--busy-seconds N] [--binary PATH]
 #
 # Needs the release build (cmake --preset release && cmake --build --preset
-# release) and Xvfb.  Medians of the runs are printed; on a shared machine
-# use more runs.
+# release) and Xvfb; --binary measures another build of the program (an
+# older one, say) with the same probe.  Medians of the runs are printed; on
+# a shared machine use more runs.  Xlib keeps no compiled Compose table for
+# root: run it as an ordinary user to see the start a user sees.
 set -euo pipefail
 
 runs=5
 size=1920x1080
 busy=10
+binary=
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build/release
 while [ $# -gt 0 ]; do
@@ -30,10 +34,11 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
     --busy-seconds) busy=$2; shift 2 ;;
-    *) echo "usage: $0 [--runs N] [--size WxH] [--busy-seconds N]" >&2; exit 2 ;;
+    --binary) binary=$2; shift 2 ;;
+    *) echo "usage: $0 [--runs N] [--size WxH] [--busy-seconds N] [--binary PATH]" >&2; exit 2 ;;
   esac
 done
-binary=$build/app/gourdlight
+binary=${binary:-$build/app/gourdlight}
 probe=$build/bench/bench_startup_probe
 counter=$build/bench/libbench_present_counter.so
 for f in "$binary" "$probe" "$counter"; do
@@ -82,17 +87,26 @@ echo "  exit after the key:        $(field exit_ms <"$work/busy-rates" | median)
 # Each mode ended by SIGTERM, at the default period and at 200 ms.
 : >"$work/signals"
 for period in default 200; do
-  if [ "$period" = default ]; then : >"$work/profile/control.ini"
-  else printf '[ScreenSaver.Gourdlight]\nRefresh Speed=%s\n' "$period" >"$work/profile/control.ini"; fi
-  for mode in "/s" "-root" "--fps /s"; do
+  for mode in "/s" "-root" "--fps /s" "--window-id %WINDOW%" "protected /s"; do
+    arguments=$mode
+    probe_options=(--sigterm)
+    {
+      echo '[ScreenSaver.Gourdlight]'
+      [ "$period" = default ] || echo "Refresh Speed=$period"
+      case $mode in
+        # The protected saver takes the grab before it shows anything.
+        protected*) printf 'PWProtected=1\n\n[ScreenSaver]\nPassword=X\n'; arguments=${mode#protected } ;;
+        *%WINDOW%*) probe_options+=(--host-window) ;;
+      esac
+    } >"$work/profile/control.ini"
     : >"$work/mode"
     for run in $(seq "$runs"); do
       # -root leaves its last frame on the desktop: painted again each run.
       xsetroot -solid '#336699'
       # shellcheck disable=SC2086 # the mode is one or two words
-      GOURDLIGHT_HOME=$work/profile "$probe" --sigterm 750 300 1500 -- "$binary" $mode >>"$work/mode" 2>/dev/null
+      GOURDLIGHT_HOME=$work/profile "$probe" "${probe_options[@]}" 750 300 1500 -- "$binary" $arguments >>"$work/mode" 2>/dev/null
     done
-    printf '%-9s period %-7s: SIGTERM to exit %s ms (exit code %s), desktop covered %s ms after start, peak %s kB, %s threads\n' \
+    printf '%-20s period %-7s: SIGTERM to exit %s ms (exit code %s), desktop covered %s ms after start, peak %s kB, %s threads\n' \
       "$mode" "$period" "$(field exit_ms <"$work/mode" | median)" "$(field exit_code <"$work/mode" | median)" \
       "$(field covered_ms <"$work/mode" | median)" "$(field peak_kb <"$work/mode" | median)" \
       "$(field threads <"$work/mode" | median)" | tee -a "$work/signals"

@@ -6,9 +6,13 @@
 // extension (or, with --sigterm, sends SIGTERM: a daemon's program takes no
 // keys) and waits for the program to end.  bench/startup.sh runs it.
 //
-//   bench_startup_probe [--sigterm] X Y SETTLE_MS -- PROGRAM [ARGUMENT]...
+//   bench_startup_probe [--sigterm] [--host-window] X Y SETTLE_MS -- PROGRAM [ARGUMENT]...
 //
 // The desktop must not be black at that pixel (bench/startup.sh paints it).
+// With --host-window the probe first maps a window of its own over the
+// whole screen, in the desktop's colour, as a saver daemon does, and an
+// argument "%WINDOW%" becomes its id: the time to a covered desktop is then
+// the time until the program's black covers that window.
 //
 // Prints one line: "covered_ms=... first_frame_ms=... peak_kb=... rss_kb=... threads=...
 // exit_ms=... exit_code=..." and, on stderr, the names of the threads.
@@ -76,14 +80,43 @@ FakeKey LoadFakeKey() {
 
 }  // namespace
 
+// A window over the whole screen in the colour at (x, y), mapped and on
+// the screen when this returns; 0 when it did not show within 5 s.
+Window MapHostWindow(Display* display, Window root, int x, int y) {
+  XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+  const unsigned long desktop = image != nullptr ? XGetPixel(image, 0, 0) : WhitePixel(display, DefaultScreen(display));
+  if (image != nullptr) XDestroyImage(image);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = desktop;
+  attributes.override_redirect = True;
+  const Window window = XCreateWindow(display, root, 0, 0, DisplayWidth(display, DefaultScreen(display)),
+                                      DisplayHeight(display, DefaultScreen(display)), 0, CopyFromParent, InputOutput,
+                                      CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+  XMapRaised(display, window);
+  const Clock::time_point start = Clock::now();
+  while (MsSince(start) < 5'000) {
+    XWindowAttributes state;
+    if (XGetWindowAttributes(display, window, &state) != 0 && state.map_state == IsViewable) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  XDestroyWindow(display, window);
+  return 0;
+}
+
 int main(int argc, char** argv) {
-  const bool bySignal = argc > 1 && std::strcmp(argv[1], "--sigterm") == 0;
-  if (bySignal) {
-    --argc;
-    ++argv;
+  bool bySignal = false;
+  bool hostWindow = false;
+  for (; argc > 1 && argv[1][0] == '-' && argv[1][1] == '-'; --argc, ++argv) {
+    if (std::strcmp(argv[1], "--sigterm") == 0) {
+      bySignal = true;
+    } else if (std::strcmp(argv[1], "--host-window") == 0) {
+      hostWindow = true;
+    } else {
+      break;
+    }
   }
   if (argc < 6 || std::strcmp(argv[4], "--") != 0) {
-    std::fprintf(stderr, "usage: %s [--sigterm] X Y SETTLE_MS -- PROGRAM [ARGUMENT]...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--sigterm] [--host-window] X Y SETTLE_MS -- PROGRAM [ARGUMENT]...\n", argv[0]);
     return 2;
   }
   const int x = std::atoi(argv[1]);
@@ -96,6 +129,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Window root = DefaultRootWindow(display);
+  Window host = 0;
+  std::string hostId;
+  if (hostWindow) {
+    host = MapHostWindow(display, root, x, y);
+    if (host == 0) {
+      std::fprintf(stderr, "the host window did not show\n");
+      return 2;
+    }
+    hostId = std::to_string(host);
+    for (int i = 5; i < argc; ++i) {
+      if (std::strcmp(argv[i], "%WINDOW%") == 0) argv[i] = hostId.data();
+    }
+  }
 
   const Clock::time_point start = Clock::now();
   const pid_t pid = fork();
@@ -147,6 +193,7 @@ int main(int argc, char** argv) {
   }
   std::printf("covered_ms=%.1f first_frame_ms=%.1f peak_kb=%ld rss_kb=%ld threads=%d exit_ms=%.1f exit_code=%d\n",
               coveredMs, firstFrameMs, peakKb, rssKb, threads, exitMs, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  if (host != 0) XDestroyWindow(display, host);
   XCloseDisplay(display);
   return 0;
 }
