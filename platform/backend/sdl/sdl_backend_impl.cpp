@@ -192,6 +192,7 @@ bool SdlBackend::WarpOnCover(int x, int y) {
 void SdlBackend::ShowCursor(bool visible) {
   if (DrawsForDaemon()) return;
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  grab_.SaverCursorShown(visible);
 }
 
 // For a daemon nothing is grabbed: the daemon holds input while it locks.

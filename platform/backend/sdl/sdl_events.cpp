@@ -131,7 +131,7 @@ void SdlBackend::Translate(const SDL_Event& event) {
       move.kind = InputEvent::Kind::MouseMove;
       move.window = PlatformId(event.motion.windowID);
       covers_.Pointer().Left();
-      grab_.HideCursorOutside(false);
+      grab_.ShowCursorFor(InputGrab::PointerOver::kSaverWindow);
       ToScreen(event.motion.windowID, event.motion.x, event.motion.y, move.x, move.y);
       pending_.Push(move);
       break;
@@ -277,7 +277,7 @@ void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& button, bool down) 
   out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
   out.window = PlatformId(button.windowID);
   covers_.Pointer().Left();
-  grab_.HideCursorOutside(false);
+  grab_.ShowCursorFor(InputGrab::PointerOver::kSaverWindow);
   switch (button.button) {
     case SDL_BUTTON_LEFT: out.button = 0; break;
     case SDL_BUTTON_RIGHT: out.button = 1; break;
@@ -399,7 +399,7 @@ void SdlBackend::TranslateBackstopPointer(const SDL_SysWMEvent& raw) {
   int rootY = 0;
   if (!lock_.PointerOnBackstop(raw, rootX, rootY)) return;
   covers_.Pointer().Left();
-  grab_.HideCursorOutside(false);
+  grab_.ShowCursorFor(InputGrab::PointerOver::kSaverWindow);
   const XEvent& x = raw.msg->msg.x11.event;
   InputEvent out;
   out.x = SDL_clamp(FromDesktopX(rootX), 0, ScreenWidth() - 1);

@@ -26,6 +26,7 @@
 #include "platform/backend/sdl/sdl_grab.h"
 
 #include <X11/Xlib.h>
+#include <X11/cursorfont.h>
 
 #include <cstdio>
 
@@ -136,13 +137,27 @@ std::uint64_t InputGrab::Service(std::uint64_t nowMs) {
   return nextAttemptMs_;
 }
 
-// With no cursor of its own the grab shows its window's cursor wherever the
-// pointer is outside that window: over another monitor's cover that would be
-// the saver's arrow before it first hid it.  There the grab shows no cursor at
-// all; over the saver's own window it shows the window's, as the platform
-// sets it (the arrow over the password prompt).
+// With no cursor of its own the grab shows the cursor of the window under
+// the pointer when that window is inside the grab window, and the grab
+// window's own elsewhere.  Grabbed on the saver's window, the pointer on a
+// cover would show the saver's arrow before the saver first hid it: over the
+// night there the grab shows no cursor at all, and over a popup there the
+// saver window's, as the platform sets it (the arrow over the password
+// prompt).  Grabbed on the root, the window under the pointer is a cover or
+// a popup in it, or on another X screen no window of the grab's at all, so
+// over a popup the grab shows the saver's arrow itself: the one SDL shows,
+// XC_left_ptr, or none while the saver hides its cursor.
 unsigned long InputGrab::GrabCursor(const X11Handles& x) {
-  if (!cursorHidden_) return None;
+  bool hidden = cursorFor_ == PointerOver::kNightOnCover;
+  if (cursorFor_ == PointerOver::kPopupOnCover && root_ != 0) {
+    if (saverCursorShown_) {
+      if (arrowCursor_ == 0) arrowCursor_ = XCreateFontCursor(x.display, XC_left_ptr);
+      cursorDisplay_ = x.display;
+      return arrowCursor_;
+    }
+    hidden = true;
+  }
+  if (!hidden) return None;
   if (blankCursor_ == 0) {
     blankCursor_ = MakeBlankCursor(x.display, x.window);
     cursorDisplay_ = x.display;
@@ -150,9 +165,19 @@ unsigned long InputGrab::GrabCursor(const X11Handles& x) {
   return blankCursor_;
 }
 
-void InputGrab::HideCursorOutside(bool hidden) {
-  if (hidden == cursorHidden_) return;
-  cursorHidden_ = hidden;
+void InputGrab::ShowCursorFor(PointerOver where) {
+  if (where == cursorFor_) return;
+  cursorFor_ = where;
+  ChangeCursor();
+}
+
+void InputGrab::SaverCursorShown(bool shown) {
+  if (shown == saverCursorShown_) return;
+  saverCursorShown_ = shown;
+  if (cursorFor_ == PointerOver::kPopupOnCover) ChangeCursor();
+}
+
+void InputGrab::ChangeCursor() {
   const std::optional<X11Handles> x = X11HandlesOf(window_);
   if (!x) return;
   // Changes the cursor of a grab that is held; a grab taken later uses it.
@@ -185,8 +210,12 @@ void InputGrab::Release() {
   }
   XUngrabKeyboard(x->display, CurrentTime);
   XUngrabPointer(x->display, CurrentTime);
-  if (blankCursor_ != 0 && cursorDisplay_ == x->display) XFreeCursor(x->display, blankCursor_);
+  if (cursorDisplay_ == x->display) {
+    if (blankCursor_ != 0) XFreeCursor(x->display, blankCursor_);
+    if (arrowCursor_ != 0) XFreeCursor(x->display, arrowCursor_);
+  }
   blankCursor_ = 0;
+  arrowCursor_ = 0;
   cursorDisplay_ = nullptr;
   XFlush(x->display);
 }

@@ -22,9 +22,14 @@ class InputGrab {
   void Stop();
   SDL_Window* Window() const { return window_; }
 
-  // Whether the grab shows no cursor while the pointer is outside its
-  // window (on another monitor's cover), or that window's cursor.
-  void HideCursorOutside(bool hidden);
+  // The cursor the grab shows for where the pointer is: every window's
+  // own (on the saver's window), none (over the night on another
+  // monitor's cover), or the saver's cursor over a popup on such a cover
+  // (the arrow over the password prompt, unless the saver hides it).
+  enum class PointerOver { kSaverWindow, kNightOnCover, kPopupOnCover };
+  void ShowCursorFor(PointerOver where);
+  // Whether the saver shows its cursor at all (SDL's, the arrow).
+  void SaverCursorShown(bool shown);
 
   // Before `window` is shown: takes the grab, trying again every 50 ms for
   // up to `forMs`; true once held (then as after Start).  False, with
@@ -47,6 +52,7 @@ class InputGrab {
  private:
   bool Attempt();
   unsigned long GrabCursor(const X11Handles& x);
+  void ChangeCursor();
   void Release();
   void StopUngrabbingEvents(SDL_Window* window);
   void RestoreUngrabbingEvents();
@@ -58,8 +64,10 @@ class InputGrab {
   long restoreEventMask_ = 0;
   std::uint64_t nextAttemptMs_ = 0;
   std::uint64_t fastRetryUntilMs_ = 0;
-  bool cursorHidden_ = false;
+  PointerOver cursorFor_ = PointerOver::kSaverWindow;
+  bool saverCursorShown_ = true;
   unsigned long blankCursor_ = 0;  // the grab's cursor over covers, made on first use
+  unsigned long arrowCursor_ = 0;  // the saver's arrow over a popup on a cover, made on first use
   void* cursorDisplay_ = nullptr;   // the connection it was made on
 };
 

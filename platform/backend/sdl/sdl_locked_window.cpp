@@ -12,7 +12,7 @@
 
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
-#include "platform/backend/sdl/sdl_randr.h"
+#include "platform/backend/sdl/sdl_pointer.h"
 #include "platform/backend/sdl/sdl_renderer_choice.h"
 #include "platform/backend/sdl/sdl_x11_handles.h"
 #include "platform/backend/sdl/sdl_window_loss.h"
@@ -24,26 +24,6 @@ namespace {
 // How long a protected saver waits for the keyboard and pointer before it
 // gives up showing itself.
 constexpr std::uint64_t kGrabAtStartMs = 2000;
-
-// Whether the saver's window alone shows the whole display: one X screen,
-// and no RandR monitor but one the size of that screen.  Only then is it made
-// the lock window; otherwise the saver keeps its ordinary window and the
-// covers of the other monitors (sdl_monitors.h), whose prompts and pointer
-// across monitors the lock window does not serve yet.
-bool IsOnlyMonitor(SDL_Window* window) {
-  const std::optional<X11Handles> x = X11HandlesOf(window);
-  if (!x || ScreenCount(x->display) != 1) return false;
-  std::vector<SDL_Rect> monitors;
-  ReadMonitors(x->display, DefaultRootWindow(x->display), monitors);
-  const int screen = DefaultScreen(x->display);
-  for (const SDL_Rect& monitor : monitors) {
-    if (monitor.x != 0 || monitor.y != 0 || monitor.w != DisplayWidth(x->display, screen) ||
-        monitor.h != DisplayHeight(x->display, screen)) {
-      return false;
-    }
-  }
-  return monitors.size() <= 1;
-}
 
 }  // namespace
 
@@ -66,10 +46,6 @@ SDL_Window* SdlBackend::ShowLockWindow(const std::string& title, bool* refused) 
   }
   SDL_Window* window = MakeLockWindow(title);
   if (window == nullptr) return nullptr;
-  if (!IsOnlyMonitor(window)) {
-    SDL_DestroyWindow(window);
-    return nullptr;
-  }
   if (!grab_.TakeBeforeShowing(window, NowMs(), kGrabAtStartMs)) {
     // Never mapped: the screen is exactly as it was.
     SDL_DestroyWindow(window);
@@ -104,7 +80,16 @@ void SdlBackend::GuardLock(SdlWindow& window) {
   lock_.Start(window.window, display_, std::move(own));
   // The pointer entering a window is a movement to where it is, on which
   // the platform sets the window's cursor; the grab, taken before the window
-  // showed, keeps that event from SDL, so the movement is given here.
+  // showed, keeps that event from SDL, so the movement is given here when
+  // the pointer is on the window.  On another monitor's cover its own
+  // entering tells where the pointer is; over the backstop nothing does, as
+  // over no window of the saver's.
+  int desktopX = 0;
+  int desktopY = 0;
+  int screen = 0;
+  DesktopPointer(window.window, desktopX, desktopY, &screen);
+  const SDL_Point pointer{desktopX, desktopY};
+  if (screen != covers_.OwnScreen() || !SDL_PointInRect(&pointer, &display_)) return;
   InputEvent entered;
   entered.kind = InputEvent::Kind::MouseMove;
   entered.window = window.id;

@@ -101,7 +101,9 @@ bool SdlBackend::OverPopupOnCover(int screen, int x, int y) {
 void SdlBackend::FollowPointerOnCovers() {
   const CoverPointer& pointer = covers_.Pointer();
   const bool overPopup = pointer.IsOnCover() && OverPopupOnCover(pointer.Screen(), pointer.Root().x, pointer.Root().y);
-  grab_.HideCursorOutside(pointer.IsOnCover() && !overPopup);
+  grab_.ShowCursorFor(!pointer.IsOnCover() ? InputGrab::PointerOver::kSaverWindow
+                      : overPopup           ? InputGrab::PointerOver::kPopupOnCover
+                                            : InputGrab::PointerOver::kNightOnCover);
 }
 
 }  // namespace platform::sdl
