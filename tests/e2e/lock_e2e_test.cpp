@@ -1,13 +1,13 @@
 // The protected saver against another X client: the test's own second
 // client (and xdotool, another client again) unmaps, iconifies, moves,
-// resizes, covers, restacks and destroys the saver's window, makes windows
-// inside it and shapes holes in it, starts and replaces a window manager
-// while polling for the grab, and holds a grab as the saver starts.  After
-// each attack the same probes: no pixel of the desktop's green on the
-// screen, no keyboard or pointer grab for the other client, no key typed
-// meanwhile reaching it, and the right password still ending the saver with
-// 0.  Each probe's figures are printed ("lock probe: ...") so that runs can
-// be compared.
+// resizes, covers, restacks and destroys the saver's window and the cover
+// of a second monitor, makes windows inside the saver's window and shapes
+// holes in it, starts and replaces a window manager while polling for the
+// grab, and holds a grab as the saver starts.  After each attack the same
+// probes: no pixel of the desktop's green on the screen, no keyboard or
+// pointer grab for the other client, no key typed meanwhile reaching it, and
+// the right password still ending the saver with 0.  Each probe's figures
+// are printed ("lock probe: ...") so that runs can be compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,8 +40,13 @@ class LockUnderAttack : public SaverOnDisplay {
  protected:
   void SetUp() override {
     SaverOnDisplay::SetUp();
-    ASSERT_NO_FATAL_FAILURE(UseDisplay({"1024x768"}));
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(UseDisplay(Screens()));
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(ArrangeMonitors());
   }
+  virtual std::vector<std::string> Screens() const { return {"1024x768"}; }
+  virtual void ArrangeMonitors() {}
 
   int DesktopPixels(const std::string& name) {
     Image shot;
@@ -104,11 +110,22 @@ class LockUnderAttack : public SaverOnDisplay {
   }
 };
 
+// What an attack aims at: a window of the saver's, and the corner of the
+// monitor it shows, by which the attacker's own windows are placed.
+struct Target {
+  std::string window;
+  int left = 0;
+  int top = 0;
+};
+
 struct Attack {
   const char* name;  // also the test's name
-  // Done by the other client (or xdotool) to the saver's window `window`.
-  std::function<bool(const XDisplay&, SecondClient&, const std::string& window)> run;
+  // Done by the other client (or xdotool) to the saver's window.
+  std::function<bool(const XDisplay&, SecondClient&, const Target&)> run;
 };
+
+// A failing case names its attack rather than its bytes.
+void PrintTo(const Attack& attack, std::ostream* out) { *out << attack.name; }
 
 bool Xdotool(const XDisplay& display, std::vector<std::string> argv) {
   argv.insert(argv.begin(), "xdotool");
@@ -116,32 +133,34 @@ bool Xdotool(const XDisplay& display, std::vector<std::string> argv) {
 }
 
 const Attack kAttacks[] = {
-    {"Unmap", [](const XDisplay& d, SecondClient&, const std::string& w) { return Xdotool(d, {"windowunmap", w}); }},
-    {"Minimize", [](const XDisplay& d, SecondClient&, const std::string& w) { return Xdotool(d, {"windowminimize", w}); }},
+    {"Unmap", [](const XDisplay& d, SecondClient&, const Target& t) { return Xdotool(d, {"windowunmap", t.window}); }},
+    {"Minimize",
+     [](const XDisplay& d, SecondClient&, const Target& t) { return Xdotool(d, {"windowminimize", t.window}); }},
     {"MoveAway",
-     [](const XDisplay& d, SecondClient&, const std::string& w) { return Xdotool(d, {"windowmove", w, "3000", "3000"}); }},
+     [](const XDisplay& d, SecondClient&, const Target& t) {
+       return Xdotool(d, {"windowmove", t.window, "3000", "3000"});
+     }},
     {"ResizeToOnePixel",
-     [](const XDisplay& d, SecondClient&, const std::string& w) { return Xdotool(d, {"windowsize", w, "1", "1"}); }},
+     [](const XDisplay& d, SecondClient&, const Target& t) { return Xdotool(d, {"windowsize", t.window, "1", "1"}); }},
     {"OverrideRedirectWindowAbove",
-     [](const XDisplay&, SecondClient& other, const std::string&) {
-       return other.ShowWindowOnTop(100, 100, 300, 200, kDesktopGreen, true);
+     [](const XDisplay&, SecondClient& other, const Target& t) {
+       return other.ShowWindowOnTop(t.left + 100, t.top + 100, 300, 200, kDesktopGreen, true);
      }},
     {"NotificationAbove",
-     [](const XDisplay&, SecondClient& other, const std::string&) {
-       return other.ShowWindowOnTop(600, 400, 300, 200, kDesktopGreen, false);
+     [](const XDisplay&, SecondClient& other, const Target& t) {
+       return other.ShowWindowOnTop(t.left + 600, t.top + 400, 300, 200, kDesktopGreen, false);
      }},
     {"WindowRaisedAboveAgainAndAgain",
-     [](const XDisplay&, SecondClient& other, const std::string&) {
-       if (!other.ShowWindowOnTop(0, 0, 400, 300, kDesktopGreen, true)) return false;
+     [](const XDisplay&, SecondClient& other, const Target& t) {
+       if (!other.ShowWindowOnTop(t.left, t.top, 400, 300, kDesktopGreen, true)) return false;
        for (int round = 0; round < 20; ++round) other.RaiseItsWindows();
        return true;
      }},
-    {"Destroy", [](const XDisplay& d, SecondClient&, const std::string& w) { return Xdotool(d, {"windowclose", w}); }},
+    {"Destroy",
+     [](const XDisplay& d, SecondClient&, const Target& t) { return Xdotool(d, {"windowclose", t.window}); }},
     {"WindowsMadeInside",
-     [](const XDisplay&, SecondClient& other, const std::string&) {
-       return other.ShowWindowsInsideOthers(kDesktopGreen);
-     }},
-    {"ShapedToNothing", [](const XDisplay&, SecondClient& other, const std::string&) { return other.ShapeOthersAway(); }},
+     [](const XDisplay&, SecondClient& other, const Target&) { return other.ShowWindowsInsideOthers(kDesktopGreen); }},
+    {"ShapedToNothing", [](const XDisplay&, SecondClient& other, const Target&) { return other.ShapeOthersAway(); }},
 };
 
 class AttackOnTheWindow : public LockUnderAttack, public testing::WithParamInterface<Attack> {};
@@ -152,13 +171,68 @@ TEST_P(AttackOnTheWindow, LeavesTheScreenCoveredTheGrabWholeAndThePasswordWorkin
   auto other = SecondClient::Connect(*display_, &why);
   if (!other) GTEST_SKIP() << why;
   ASSERT_NO_FATAL_FAILURE(StartLocked());
-  ASSERT_TRUE(attack.run(*display_, *other, window_));
+  ASSERT_TRUE(attack.run(*display_, *other, Target{window_, 0, 0}));
   ExpectHeld(Probe(*other, attack.name));
   EXPECT_TRUE(saver_->Running()) << saver_->Errors();
   ASSERT_NO_FATAL_FAILURE(UnlockAfterAttack());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lock, AttackOnTheWindow, testing::ValuesIn(kAttacks),
+                         [](const testing::TestParamInfo<Attack>& info) { return std::string(info.param.name); });
+
+// The same attacks on the cover of the second monitor of a 2048x768 screen
+// split into two: the cover is put back, or made again with its night drawn
+// anew, and the probes find what they find on the saver's own window.
+class AttackOnACover : public LockUnderAttack, public testing::WithParamInterface<Attack> {
+ protected:
+  std::vector<std::string> Screens() const override { return {"2048x768"}; }
+  void ArrangeMonitors() override {
+    ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "left", "1024/270x768/203+0+0", "screen"}, *display_));
+    ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "right", "1024/270x768/203+1024+0", "none"}, *display_));
+  }
+  // The right monitor shows figures of its own.
+  bool RightMonitorShowsFigures() {
+    Image shot;
+    if (!Shot("right", &shot) || shot.width < 2048) return false;
+    int orange = 0;
+    for (int y = 0; y < shot.height; ++y) {
+      for (int x = 1024; x < 2048; ++x) orange += IsPumpkinOrange(shot.At(x, y)) ? 1 : 0;
+    }
+    return orange > 300;
+  }
+};
+
+TEST_P(AttackOnACover, LeavesEveryMonitorCoveredTheGrabWholeAndThePasswordWorking) {
+  const Attack& attack = GetParam();
+  std::string why;
+  auto other = SecondClient::Connect(*display_, &why);
+  if (!other) GTEST_SKIP() << why;
+  // The prompt comes up on the saver's own monitor.
+  ASSERT_TRUE(MoveMouse(*display_, 300, 300));
+  ASSERT_NO_FATAL_FAILURE(StartLocked());
+  ASSERT_TRUE(WaitUntil([&] { return RightMonitorShowsFigures(); }, kTimeoutMs, 200)) << "no night on the right";
+  const std::string cover = WaitForWindowAt(*display_, 0, 1024, 0, 1024, 768, kTimeoutMs);
+  ASSERT_FALSE(cover.empty()) << "no window covers the right monitor";
+  ASSERT_TRUE(attack.run(*display_, *other, Target{cover, 1024, 0}));
+  ExpectHeld(Probe(*other, std::string("the second monitor's cover: ") + attack.name));
+  EXPECT_TRUE(WaitUntil([&] { return RightMonitorShowsFigures(); }, kTimeoutMs, 200))
+      << "the right monitor's night did not come back";
+  EXPECT_TRUE(saver_->Running()) << saver_->Errors();
+  ASSERT_NO_FATAL_FAILURE(UnlockAfterAttack());
+}
+
+// The attacks of kAttacks that `names` names.
+std::vector<Attack> AttacksNamed(const std::vector<std::string>& names) {
+  std::vector<Attack> chosen;
+  for (const Attack& attack : kAttacks) {
+    if (std::find(names.begin(), names.end(), attack.name) != names.end()) chosen.push_back(attack);
+  }
+  return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lock, AttackOnACover,
+                         testing::ValuesIn(AttacksNamed({"Unmap", "MoveAway", "ResizeToOnePixel",
+                                                         "OverrideRedirectWindowAbove", "Destroy"})),
                          [](const testing::TestParamInfo<Attack>& info) { return std::string(info.param.name); });
 
 // A window manager that starts, then another that replaces it, while a

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -398,6 +399,61 @@ TEST_F(SaverOnMonitors, AMonitorAddedWhileRunningGetsItsNightAndOneRemovedLosesI
   EXPECT_TRUE(saver_->Running());
   ASSERT_NO_FATAL_FAILURE(UnlockWithPassword());
   ExpectExitWithZero();
+}
+
+// Whatever RandR reports, the protected saver leaves no pixel of any X
+// screen showing the desktop: screen area that no monitor shows, the area
+// of a monitor taken away while it runs, and a second X screen.
+TEST_F(SaverOnMonitors, NoPixelOfAnyScreenShowsTheDesktopWhateverRandRReports) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> screens;
+    std::function<void()> before;  // the monitors as the saver starts
+    std::function<void()> after;   // and what changes while it runs
+  };
+  const auto nothing = [] {};
+  const Case cases[] = {
+      {"one monitor on the left half", {"2048x768"}, [&] { ASSERT_TRUE(SetHalfMonitor("left", 0, "screen")); },
+       nothing},
+      {"the right monitor taken away",
+       {"2048x768"},
+       [&] { ASSERT_NO_FATAL_FAILURE(SplitIntoTwoMonitors()); },
+       [&] {
+         ASSERT_TRUE(RunTool({"xrandr", "--delmonitor", "right"}, *display_));
+         ASSERT_TRUE(WaitUntil([&] { return HelpersOf(saver_->Pid()).empty(); }, kTimeoutMs, 50));
+       }},
+      {"two X screens", {"1280x1024", "1920x1080"}, nothing, nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(UseDisplay(c.screens));
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(c.before());
+    StorePassword();
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForFigures());
+    ASSERT_NO_FATAL_FAILURE(c.after());
+    for (int screen = 0; screen < static_cast<int>(c.screens.size()); ++screen) {
+      const auto desktopPixels = [&] {
+        Image shot;
+        if (!TakeScreenshotOfScreen(*display_, screen, home_ + "/whole.png", &shot)) return -1;
+        return shot.CountOf(kDesktopGreen, 0, 0, shot.width, shot.height);
+      };
+      // A second screen's cover may still be on its way as the first shows
+      // its figures; once there, it stays.
+      int shown = -1;
+      WaitUntil([&] { return (shown = desktopPixels()) == 0; }, kTimeoutMs, 100);
+      int later = 0;
+      for (int shot = 0; shot < 3; ++shot) later = std::max(later, desktopPixels());
+      std::printf("cover probe: %s: screen %d: desktop pixels %d then %d\n", c.name, screen, shown, later);
+      EXPECT_EQ(shown, 0) << "screen " << screen << " shows the desktop";
+      EXPECT_EQ(later, 0) << "screen " << screen << " shows the desktop later";
+    }
+    ASSERT_NO_FATAL_FAILURE(UnlockWithPassword());
+    ExpectExitWithZero();
+    saver_.reset();
+    display_.reset();
+    WriteControlIni("");
+  }
 }
 
 // A monitor taken away while the prompt is on it takes the prompt's picture

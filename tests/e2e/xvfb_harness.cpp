@@ -362,6 +362,35 @@ std::string WaitForWindowOf(const XDisplay& display, pid_t pid, int timeoutMs) {
   return WaitForFirstWindow(display, {"--pid", std::to_string(pid)}, timeoutMs);
 }
 
+std::string WaitForWindowAt(const XDisplay& display, int screen, int x, int y, int width, int height,
+                            int timeoutMs) {
+  Display* d = OpenDisplay(display.Name());
+  if (d == nullptr) return "";
+  std::string found;
+  WaitUntil(
+      [&] {
+        if (screen < 0 || screen >= ScreenCount(d)) return true;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d, RootWindow(d, screen), &root, &parent, &children, &count) == 0) return false;
+        // Top to bottom.
+        for (unsigned int i = count; i-- > 0 && found.empty();) {
+          XWindowAttributes attributes;
+          if (XGetWindowAttributes(d, children[i], &attributes) == 0) continue;
+          if (attributes.map_state == IsViewable && attributes.x == x && attributes.y == y &&
+              attributes.width == width && attributes.height == height) {
+            found = std::to_string(children[i]);
+          }
+        }
+        if (children != nullptr) XFree(children);
+        return !found.empty();
+      },
+      timeoutMs);
+  XCloseDisplay(d);
+  return found;
+}
+
 bool SendKeys(const XDisplay& display, const std::string& window, const std::vector<std::string>& keys) {
   std::vector<std::string> argv{"xdotool", "windowfocus", "--sync", window, "key", "--delay", "30"};
   argv.insert(argv.end(), keys.begin(), keys.end());

@@ -122,6 +122,10 @@ std::string WaitForWindow(const XDisplay& display, const std::string& title, int
 // The X id of the first visible window of process `pid` (SDL names its
 // windows' process), once one shows; "" when none did.
 std::string WaitForWindowOf(const XDisplay& display, pid_t pid, int timeoutMs);
+// The X id of the topmost viewable child of X screen `screen`'s root that
+// lies exactly at (x, y), `width` x `height` (a saver's cover of a monitor),
+// once one shows; "" when none did.
+std::string WaitForWindowAt(const XDisplay& display, int screen, int x, int y, int width, int height, int timeoutMs);
 // Gives `window` the keyboard focus and presses each key (xdotool names:
 // "a", "Tab", "Return", "Escape", "alt+F4", ...).
 bool SendKeys(const XDisplay& display, const std::string& window, const std::vector<std::string>& keys);

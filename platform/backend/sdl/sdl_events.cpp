@@ -202,6 +202,9 @@ void SdlBackend::TranslateRawKey(const SDL_SysWMEvent& raw) {
 void SdlBackend::TranslateWindowLoss(const SDL_SysWMEvent& raw) {
   const unsigned long destroyed = DestroyedXWindow(raw);
   if (destroyed == 0) return;
+  // The protected saver's covers are made again too.  A popup in one is
+  // lost with it: its own destruction is reported as well.
+  if (lock_.Guarding() && covers_.Remake(destroyed)) return;
   for (SdlWindow& window : windows_) {
     // A popup on a cover goes with its cover when the monitor is taken away.
     if (window.coverChild == destroyed) window.lost = true;

@@ -77,6 +77,7 @@ void SdlBackend::GuardLock(SdlWindow& window) {
     }
     return false;
   };
+  own.covers = [this](std::vector<X11LockGuard::OwnWindows::Cover>& covers) { covers_.AppendGuarded(covers); };
   lock_.Start(window.window, display_, std::move(own));
   // The pointer entering a window is a movement to where it is, on which
   // the platform sets the window's cursor; the grab, taken before the window

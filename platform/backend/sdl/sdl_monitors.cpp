@@ -82,6 +82,25 @@ void ScreenCovers::ReadWanted(std::vector<Place>& wanted) {
   }
 }
 
+void ScreenCovers::AppendGuarded(std::vector<X11LockGuard::OwnWindows::Cover>& covers) const {
+  auto* x = static_cast<Display*>(display_);
+  if (x == nullptr) return;
+  for (const CoverWindow& cover : covers_) covers.push_back({cover.window, RootWindow(x, cover.screen), cover.area});
+}
+
+bool ScreenCovers::Remake(unsigned long window) {
+  auto* x = static_cast<Display*>(display_);
+  for (CoverWindow& cover : covers_) {
+    if (x == nullptr || cover.window != window) continue;
+    cover.window = MakeCover(Place{cover.screen, cover.area});
+    // The new cover exists on the server before anyone is told to draw in it.
+    XSync(x, False);
+    Tell();
+    return true;
+  }
+  return false;
+}
+
 void ScreenCovers::FollowMonitorChanges(std::uint64_t nowMs) {
   constexpr std::uint64_t kCheckEveryMs = 250;
   if (window_ == nullptr || nowMs < nextCheckMs_) return;

@@ -16,6 +16,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_cover_pointer.h"
+#include "platform/backend/sdl/x11_lock_window.h"
 
 namespace platform::sdl {
 
@@ -32,6 +33,12 @@ class ScreenCovers {
   void AppendWindows(std::vector<unsigned long>& windows) const {
     for (const CoverWindow& cover : covers_) windows.push_back(cover.window);
   }
+  // The covers as the lock's guard keeps them: each with its root and area.
+  void AppendGuarded(std::vector<X11LockGuard::OwnWindows::Cover>& covers) const;
+  // A cover another program destroyed is made again at its place, and
+  // whoever draws there is told (its helper is started again); false when
+  // `window` is no cover.
+  bool Remake(unsigned long window);
   // Reads the monitors again, at most every quarter second while covering,
   // and follows a change: a monitor plugged in or taken away while the
   // saver runs gains or loses its cover.

@@ -37,12 +37,17 @@ void X11LockGuard::Start(SDL_Window* window, const SDL_Rect& bounds, OwnWindows 
   if (!handles || XGetWindowAttributes(handles->display, handles->window, &attributes) == 0) return;
   Display* x = handles->display;
   if (display_ == nullptr) {
-    XWindowAttributes rootAttributes;
     root_ = attributes.root;
-    rootEventMask_ = XGetWindowAttributes(x, root_, &rootAttributes) != 0 ? rootAttributes.your_event_mask : 0;
-    // Every child of the root mapped, moved or restacked, and the root's own
-    // size (a RandR screen change) come to this connection.
-    XSelectInput(x, root_, rootEventMask_ | SubstructureNotifyMask | StructureNotifyMask);
+    // Every child of every root mapped, moved, restacked or destroyed, and
+    // the roots' own size (a RandR screen change) come to this connection.
+    roots_.clear();
+    for (int screen = 0; screen < ScreenCount(x); ++screen) {
+      XWindowAttributes rootAttributes;
+      const Window root = RootWindow(x, screen);
+      const long mask = XGetWindowAttributes(x, root, &rootAttributes) != 0 ? rootAttributes.your_event_mask : 0;
+      roots_.push_back(WatchedRoot{root, mask});
+      XSelectInput(x, root, mask | SubstructureNotifyMask | StructureNotifyMask);
+    }
     rootWidth_ = WidthOfScreen(attributes.screen);
     rootHeight_ = HeightOfScreen(attributes.screen);
     display_ = x;
@@ -81,7 +86,8 @@ void X11LockGuard::Stop() {
   Display* x = Connection(display_);
   if (x == nullptr) return;
   intrusions_.Stop();
-  XSelectInput(x, root_, rootEventMask_);
+  for (const WatchedRoot& root : roots_) XSelectInput(x, root.root, root.eventMask);
+  roots_.clear();
   if (backstop_ != 0) XDestroyWindow(x, backstop_);
   if (cursor_ != 0) XFreeCursor(x, cursor_);
   XFlush(x);
@@ -101,6 +107,14 @@ void X11LockGuard::PutBack() {
   XMoveResizeWindow(x, window_, bounds_.x, bounds_.y, static_cast<unsigned>(bounds_.w), static_cast<unsigned>(bounds_.h));
   XMapWindow(x, backstop_);
   XMapWindow(x, window_);
+  covers_.clear();
+  if (own_.covers) own_.covers(covers_);
+  for (const OwnWindows::Cover& cover : covers_) {
+    SetOverrideRedirect(x, cover.window);
+    XMoveResizeWindow(x, cover.window, cover.area.x, cover.area.y, static_cast<unsigned>(SDL_max(cover.area.w, 1)),
+                      static_cast<unsigned>(SDL_max(cover.area.h, 1)));
+    XMapWindow(x, cover.window);
+  }
   RaiseAll();
   XFlush(x);
 }
@@ -118,25 +132,37 @@ bool X11LockGuard::IsOurs(unsigned long xwindow) const {
   return xwindow == window_ || xwindow == backstop_ || (own_.isOwn && own_.isOwn(xwindow));
 }
 
-bool X11LockGuard::ForeignWindowOnTop() const {
+bool X11LockGuard::ForeignWindowAbove(unsigned long root, unsigned long lowest) const {
   Display* x = Connection(display_);
   ::Window rootReturn = 0;
   ::Window parent = 0;
   ::Window* children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(x, root_, &rootReturn, &parent, &children, &count) == 0) return false;
-  // Bottom to top: everything above the backstop must be ours.
+  if (XQueryTree(x, root, &rootReturn, &parent, &children, &count) == 0) return false;
+  // Bottom to top: everything above the lowest must be ours.
   bool foreign = false;
-  bool aboveBackstop = false;
+  bool aboveLowest = false;
   for (unsigned int i = 0; i < count; ++i) {
-    if (children[i] == backstop_) {
-      aboveBackstop = true;
-    } else if (aboveBackstop && !IsOurs(children[i])) {
+    if (children[i] == lowest) {
+      aboveLowest = true;
+    } else if (aboveLowest && !IsOurs(children[i])) {
       foreign = true;
     }
   }
   if (children != nullptr) XFree(children);
-  return foreign || !aboveBackstop;
+  return foreign || !aboveLowest;
+}
+
+bool X11LockGuard::ForeignWindowOnTop() {
+  if (ForeignWindowAbove(root_, backstop_)) return true;
+  // On another screen the covers are all there is of the saver; one that is
+  // gone is made again by the backend, and checked once it is back.
+  covers_.clear();
+  if (own_.covers) own_.covers(covers_);
+  for (const OwnWindows::Cover& cover : covers_) {
+    if (cover.root != root_ && ForeignWindowAbove(cover.root, cover.window)) return true;
+  }
+  return false;
 }
 
 void X11LockGuard::Handle(const SDL_SysWMEvent& raw) {
@@ -148,8 +174,11 @@ void X11LockGuard::Handle(const SDL_SysWMEvent& raw) {
       if (IsGuarded(event.xunmap.window)) PutBack();
       break;
     case ReparentNotify:
-      if (IsGuarded(event.xreparent.window) && event.xreparent.parent != root_) {
-        XReparentWindow(x, event.xreparent.window, root_, 0, 0);
+      if (IsGuarded(event.xreparent.window)) {
+        const OwnWindows::Cover* cover = CoverOf(event.xreparent.window);
+        const unsigned long root = cover != nullptr ? cover->root : root_;
+        if (event.xreparent.parent == root) break;
+        XReparentWindow(x, event.xreparent.window, root, 0, 0);
         PutBack();
       }
       break;
@@ -162,6 +191,11 @@ void X11LockGuard::Handle(const SDL_SysWMEvent& raw) {
         PutBack();
       } else if (change.window == backstop_ &&
                  (change.x != 0 || change.y != 0 || change.width != rootWidth_ || change.height != rootHeight_)) {
+        PutBack();
+      } else if (const OwnWindows::Cover* cover = CoverOf(change.window);
+                 cover != nullptr && (change.x != cover->area.x || change.y != cover->area.y ||
+                                      change.width != SDL_max(cover->area.w, 1) ||
+                                      change.height != SDL_max(cover->area.h, 1))) {
         PutBack();
       } else if (ForeignWindowOnTop()) {
         RaiseAll();
@@ -199,7 +233,18 @@ bool X11LockGuard::PointerOnBackstop(const SDL_SysWMEvent& raw, int& rootX, int&
   return false;
 }
 
-bool X11LockGuard::IsGuarded(unsigned long xwindow) const { return xwindow == window_ || xwindow == backstop_; }
+bool X11LockGuard::IsGuarded(unsigned long xwindow) {
+  return xwindow == window_ || xwindow == backstop_ || CoverOf(xwindow) != nullptr;
+}
+
+const X11LockGuard::OwnWindows::Cover* X11LockGuard::CoverOf(unsigned long xwindow) {
+  covers_.clear();
+  if (own_.covers) own_.covers(covers_);
+  for (const OwnWindows::Cover& cover : covers_) {
+    if (cover.window == xwindow) return &cover;
+  }
+  return nullptr;
+}
 
 void X11LockGuard::OnRootResized(int width, int height) {
   if (width == rootWidth_ && height == rootHeight_) return;

@@ -5,13 +5,15 @@
 // whatever another client changes: an unmapping, a move or resize, a new
 // parent, a window mapped or raised above it.  Under it a black backstop the
 // size of the whole X screen covers what the monitors leave out (screen
-// area outside every RandR monitor).  Off X11 nothing here does anything.
+// area outside every RandR monitor).  The covers of the other monitors and
+// X screens (sdl_monitors.h), override-redirect too, are guarded the same
+// way, each on its own screen.  Off X11 nothing here does anything.
 //
-// Windows of another client made inside these two, and holes shaped in
-// them, are undone too (x11_intrusions.h).  Another client can still destroy
-// the window (the backend then makes it again, see sdl_locked_window.cpp) or
-// kill this program's connection, which ends the program as any lost display
-// does.
+// Windows of another client made inside the lock window and the backstop,
+// and holes shaped in them, are undone too (x11_intrusions.h).  Another
+// client can still destroy the window or a cover (the backend then makes it
+// again, see sdl_locked_window.cpp) or kill this program's connection, which
+// ends the program as any lost display does.
 #pragma once
 
 #include <SDL.h>
@@ -34,6 +36,13 @@ class X11LockGuard {
   struct OwnWindows {
     std::function<void(std::vector<unsigned long>&)> above;
     std::function<bool(unsigned long)> isOwn;
+    // The covers, each of which must stay mapped at its place on its root.
+    struct Cover {
+      unsigned long window = 0;
+      unsigned long root = 0;
+      SDL_Rect area{};
+    };
+    std::function<void(std::vector<Cover>&)> covers;
   };
 
   // Starts guarding `window` (shown, unmanaged) at `bounds` (desktop
@@ -62,23 +71,32 @@ class X11LockGuard {
   void MakeBackstop();
   void OnRootResized(int width, int height);
   bool IsOurs(unsigned long xwindow) const;
-  bool IsGuarded(unsigned long xwindow) const;  // the lock window or the backstop
+  bool IsGuarded(unsigned long xwindow);  // the lock window, the backstop or a cover
   // Whether a window of another client is above the backstop, or the
-  // backstop is not on the root at all.
-  bool ForeignWindowOnTop() const;
+  // backstop is not on the root at all; or, on another X screen, above
+  // the lowest of our covers there.
+  bool ForeignWindowOnTop();
+  bool ForeignWindowAbove(unsigned long root, unsigned long lowest) const;
+  const OwnWindows::Cover* CoverOf(unsigned long xwindow);
 
   void* display_ = nullptr;  // SDL's own connection
   unsigned long window_ = 0;
   unsigned long root_ = 0;
   unsigned long backstop_ = 0;
   unsigned long cursor_ = 0;
-  long rootEventMask_ = 0;  // what this connection selected on the root before
+  // Every X screen's root, with what this connection selected on it before.
+  struct WatchedRoot {
+    unsigned long root = 0;
+    long eventMask = 0;
+  };
+  std::vector<WatchedRoot> roots_;
   SDL_Rect bounds_{};
   int rootWidth_ = 0;
   int rootHeight_ = 0;
   OwnWindows own_;
   X11Intrusions intrusions_;  // windows made inside ours, holes shaped in them
   std::vector<unsigned long> above_;  // reused by RaiseAll
+  std::vector<OwnWindows::Cover> covers_;  // reused, as last asked for
 };
 
 }  // namespace platform::sdl
