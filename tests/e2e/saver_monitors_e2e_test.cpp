@@ -266,6 +266,37 @@ TEST_F(SaverOnMonitors, AClickOnEitherMonitorEndsTheSaverAndLeavesThePointerTher
   });
 }
 
+// A turn of the wheel, any of its four directions, on another monitor ends
+// the unprotected saver as on the saver's own; over screen that no monitor
+// shows it brings the protected saver's prompt, as a click there does.
+TEST_F(SaverOnMonitors, TheWheelOnAnotherMonitorOrNoMonitorCountsAsAClick) {
+  for (Layout layout : {Layout::TwoScreens, Layout::SplitScreen}) {
+    SCOPED_TRACE(NameOf(layout));
+    ASSERT_NO_FATAL_FAILURE(UseLayout(layout));
+    if (IsSkipped()) return;
+    const Monitor& other = monitors_[1];
+    ASSERT_TRUE(MovePointer(other, other.CentreX() + 50, other.CentreY() + 50));
+    for (int button = 4; button <= 7; ++button) {
+      SCOPED_TRACE(testing::Message() << "button " << button);
+      ASSERT_NO_FATAL_FAILURE(StartAndWaitForNights());
+      ASSERT_TRUE(Click(*display_, button));
+      ASSERT_NO_FATAL_FAILURE(ExpectExitWithZero());
+    }
+    saver_.reset();
+    display_.reset();
+  }
+  ASSERT_NO_FATAL_FAILURE(UseDisplay({"2048x768"}));
+  ASSERT_TRUE(SetHalfMonitor("left", 0, "screen"));
+  ASSERT_TRUE(MoveMouse(*display_, 1500, 300));
+  StorePassword();
+  ASSERT_NO_FATAL_FAILURE(StartAndWaitForFigures());
+  ASSERT_TRUE(Click(*display_, 5));
+  EXPECT_TRUE(WaitForPrompt()) << "the wheel over no monitor brought no prompt";
+  ASSERT_TRUE(TypeText(*display_, window_, kPassword));
+  ASSERT_TRUE(SendKeys(*display_, window_, {"Return"}));
+  ExpectExitWithZero();
+}
+
 // With the pointer on either monitor at the start, the protected saver
 // shows no pointer there.  Over the prompt the arrow shows, and over the
 // night again none.

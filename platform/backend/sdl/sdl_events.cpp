@@ -12,6 +12,7 @@
 
 #include "platform/backend/sdl/sdl_ansi_text.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
+#include "platform/backend/sdl/sdl_buttons.h"
 #include "platform/backend/sdl/sdl_key_map.h"
 #include "platform/backend/sdl/sdl_randr.h"
 #include "platform/backend/sdl/sdl_raw_keys.h"
@@ -154,8 +155,9 @@ void SdlBackend::Translate(const SDL_Event& event) {
       rawActivity_.NoteOrdinaryPress(event.syswm);
       TranslateRawKey(event.syswm);
       TranslateWindowLoss(event.syswm);
-      InputEvent covered;
-      if (covers_.Translate(event.syswm, ScreenWidth(), ScreenHeight(), scale_, covered)) pending_.Push(covered);
+      InputEvent covered[2];
+      const int count = covers_.Translate(event.syswm, ScreenWidth(), ScreenHeight(), scale_, covered);
+      for (int i = 0; i < count; ++i) pending_.Push(covered[i]);
       FollowPointerOnCovers();
       break;
     }
@@ -273,35 +275,26 @@ void SdlBackend::TranslateText(const SDL_TextInputEvent& text) {
   }
 }
 
-// Left, right and middle; the extra side buttons count as the middle one,
-// so that pressing them still ends the saver.
+// Left, right and middle (sdl_buttons.h).
 void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& button, bool down) {
   InputEvent out;
   out.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
   out.window = PlatformId(button.windowID);
   covers_.Pointer().Left();
   grab_.ShowCursorFor(InputGrab::PointerOver::kSaverWindow);
-  switch (button.button) {
-    case SDL_BUTTON_LEFT: out.button = 0; break;
-    case SDL_BUTTON_RIGHT: out.button = 1; break;
-    default: out.button = 2; break;
-  }
+  out.button = PlatformButtonOfSdl(button.button);
   ToScreen(button.windowID, button.x, button.y, out.x, out.y);
   pending_.Push(out);
 }
 
-// The old platform knew no wheel.  X reports a turn of it as a press of a
-// button, and to the program it is one: a click of the middle button, as
-// the extra side buttons are, so that turning the wheel ends the saver.
+// The old platform knew no wheel: a turn of it is a click (sdl_buttons.h).
 void SdlBackend::TranslateWheel(const SDL_MouseWheelEvent& wheel) {
-  InputEvent out;
-  out.window = wheel.windowID;
-  out.button = 2;
-  ToScreen(wheel.windowID, wheel.mouseX, wheel.mouseY, out.x, out.y);
-  out.kind = InputEvent::Kind::ButtonDown;
-  pending_.Push(out);
-  out.kind = InputEvent::Kind::ButtonUp;
-  pending_.Push(out);
+  InputEvent at;
+  at.window = wheel.windowID;
+  ToScreen(wheel.windowID, wheel.mouseX, wheel.mouseY, at.x, at.y);
+  InputEvent out[2];
+  const int count = PlatformEventsOfWheel(at, out);
+  for (int i = 0; i < count; ++i) pending_.Push(out[i]);
 }
 
 void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
@@ -412,13 +405,12 @@ void SdlBackend::TranslateBackstopPointer(const SDL_SysWMEvent& raw) {
   }
   if (x.type == MotionNotify) {
     out.kind = InputEvent::Kind::MouseMove;
-  } else {
-    // The wheel is no button (the old platform knew three).
-    if (x.xbutton.button >= 4 && x.xbutton.button <= 7) return;
-    out.kind = x.type == ButtonPress ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-    out.button = x.xbutton.button == Button1 ? 0 : x.xbutton.button == Button3 ? 1 : 2;
+    pending_.Push(out);
+    return;
   }
-  pending_.Push(out);
+  InputEvent buttons[2];
+  const int count = PlatformEventsOfXButton(x.xbutton.button, x.type == ButtonPress, out, buttons);
+  for (int i = 0; i < count; ++i) pending_.Push(buttons[i]);
 }
 
 void SdlBackend::ToScreen(std::uint32_t sdlWindowId, int windowX, int windowY, int& x, int& y) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/backend/sdl/sdl_buttons.h"
 #include "platform/backend/sdl/sdl_randr.h"
 #include "platform/backend/sdl/sdl_x11_handles.h"
 
@@ -160,36 +161,33 @@ bool ScreenCovers::PointerAt(int screen, int x, int y, int width, int height, in
   return false;
 }
 
-bool ScreenCovers::Translate(const SDL_SysWMEvent& raw, int width, int height, int scale, InputEvent& event) {
-  if (covers_.empty() || raw.msg == nullptr || raw.msg->subsystem != SDL_SYSWM_X11) return false;
+int ScreenCovers::Translate(const SDL_SysWMEvent& raw, int width, int height, int scale, InputEvent out[2]) {
+  if (covers_.empty() || raw.msg == nullptr || raw.msg->subsystem != SDL_SYSWM_X11) return 0;
   const XEvent& x = raw.msg->msg.x11.event;
   if (x.type != MotionNotify && x.type != ButtonPress && x.type != ButtonRelease && x.type != EnterNotify) {
-    return false;
+    return 0;
   }
   const CoverWindow* on = nullptr;
   for (const CoverWindow& cover : covers_) {
     if (x.xany.window == cover.window) on = &cover;
   }
-  if (on == nullptr) return false;
+  if (on == nullptr) return 0;
   // Coming back from a window inside the cover (a popup there that closed)
   // is no movement.
-  if (x.type == EnterNotify && x.xcrossing.detail == NotifyInferior) return false;
+  if (x.type == EnterNotify && x.xcrossing.detail == NotifyInferior) return 0;
   const bool button = x.type == ButtonPress || x.type == ButtonRelease;
-  // The wheel is no button (the old platform knew three).
-  if (button && x.xbutton.button >= 4 && x.xbutton.button <= 7) return false;
-  event = InputEvent{};
   const int rootX = x.type == MotionNotify ? x.xmotion.x_root : button ? x.xbutton.x_root : x.xcrossing.x_root;
   const int rootY = x.type == MotionNotify ? x.xmotion.y_root : button ? x.xbutton.y_root : x.xcrossing.y_root;
-  const SDL_Point at = pointer_.OnCover(on->window, on->screen, on->area, rootX, rootY, width, height, scale);
-  event.x = at.x;
-  event.y = at.y;
+  const SDL_Point point = pointer_.OnCover(on->window, on->screen, on->area, rootX, rootY, width, height, scale);
+  InputEvent at;
+  at.x = point.x;
+  at.y = point.y;
   if (!button) {
-    event.kind = InputEvent::Kind::MouseMove;
-    return true;
+    out[0] = at;
+    out[0].kind = InputEvent::Kind::MouseMove;
+    return 1;
   }
-  event.kind = x.type == ButtonPress ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-  event.button = x.xbutton.button == Button1 ? 0 : x.xbutton.button == Button3 ? 1 : 2;
-  return true;
+  return PlatformEventsOfXButton(x.xbutton.button, x.type == ButtonPress, at, out);
 }
 
 }  // namespace platform::sdl

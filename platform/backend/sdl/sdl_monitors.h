@@ -43,10 +43,11 @@ class ScreenCovers {
   // and follows a change: a monitor plugged in or taken away while the
   // saver runs gains or loses its cover.
   void FollowMonitorChanges(std::uint64_t nowMs);
-  // For a raw X event on a cover: true, with `event` filled in as the
-  // pointer's movement or button on the platform's screen of `width` x
-  // `height` at `scale` (see sdl_cover_pointer.h).
-  bool Translate(const SDL_SysWMEvent& raw, int width, int height, int scale, InputEvent& event);
+  // For a raw X event on a cover: the pointer's movement or button as the
+  // platform's events on its screen of `width` x `height` at `scale` (see
+  // sdl_cover_pointer.h), into `out`; how many (a turn of the wheel is a
+  // press and a release, see sdl_buttons.h), 0 for another event.
+  int Translate(const SDL_SysWMEvent& raw, int width, int height, int scale, InputEvent out[2]);
   // For the pointer at desktop (x, y) of X screen `screen`: true, with
   // `at` its position on the platform's screen, when it is on a cover.
   bool PointerAt(int screen, int x, int y, int width, int height, int scale, SDL_Point& at);
