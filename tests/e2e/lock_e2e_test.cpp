@@ -48,10 +48,15 @@ class LockUnderAttack : public SaverOnDisplay {
   virtual std::vector<std::string> Screens() const { return {"1024x768"}; }
   virtual void ArrangeMonitors() {}
 
+  // On every X screen of the display.
   int DesktopPixels(const std::string& name) {
-    Image shot;
-    if (!Shot(name, &shot)) return -1;
-    return shot.CountOf(kDesktopGreen, 0, 0, shot.width, shot.height);
+    int count = 0;
+    for (int screen = 0; screen < static_cast<int>(Screens().size()); ++screen) {
+      Image shot;
+      if (!TakeScreenshotOfScreen(*display_, screen, home_ + "/" + name + ".png", &shot)) return -1;
+      count += shot.CountOf(kDesktopGreen, 0, 0, shot.width, shot.height);
+    }
+    return count;
   }
 
   // The protected saver, shown and holding the grab.
@@ -180,60 +185,94 @@ TEST_P(AttackOnTheWindow, LeavesTheScreenCoveredTheGrabWholeAndThePasswordWorkin
 INSTANTIATE_TEST_SUITE_P(Lock, AttackOnTheWindow, testing::ValuesIn(kAttacks),
                          [](const testing::TestParamInfo<Attack>& info) { return std::string(info.param.name); });
 
-// The same attacks on the cover of the second monitor of a 2048x768 screen
-// split into two: the cover is put back, or made again with its night drawn
-// anew, and the probes find what they find on the saver's own window.
-class AttackOnACover : public LockUnderAttack, public testing::WithParamInterface<Attack> {
+// The same attacks on the cover of a second monitor: the right half of a
+// 2048x768 screen split into two, or a second X screen.  The cover is put
+// back, or made again with its night drawn anew, and the probes find what
+// they find on the saver's own window.
+enum class CoverLayout { SplitScreen, TwoScreens };
+
+struct CoverAttack {
+  CoverLayout layout;
+  Attack attack;
+};
+
+void PrintTo(const CoverAttack& c, std::ostream* out) {
+  *out << (c.layout == CoverLayout::SplitScreen ? "split screen, " : "two screens, ") << c.attack.name;
+}
+
+class AttackOnACover : public LockUnderAttack, public testing::WithParamInterface<CoverAttack> {
  protected:
-  std::vector<std::string> Screens() const override { return {"2048x768"}; }
+  bool Split() const { return GetParam().layout == CoverLayout::SplitScreen; }
+  std::vector<std::string> Screens() const override {
+    if (Split()) return {"2048x768"};
+    return {"1024x768", "1280x1024"};
+  }
   void ArrangeMonitors() override {
+    if (!Split()) return;
     ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "left", "1024/270x768/203+0+0", "screen"}, *display_));
     ASSERT_TRUE(RunTool({"xrandr", "--setmonitor", "right", "1024/270x768/203+1024+0", "none"}, *display_));
   }
-  // The right monitor shows figures of its own.
-  bool RightMonitorShowsFigures() {
+  // The attacked monitor: its X screen and its place there.
+  int CoverScreen() const { return Split() ? 0 : 1; }
+  struct Area {
+    int x, y, w, h;
+  };
+  Area CoverArea() const { return Split() ? Area{1024, 0, 1024, 768} : Area{0, 0, 1280, 1024}; }
+  // The attacked monitor shows figures of its own.
+  bool CoveredMonitorShowsFigures() {
     Image shot;
-    if (!Shot("right", &shot) || shot.width < 2048) return false;
+    const Area area = CoverArea();
+    if (!TakeScreenshotOfScreen(*display_, CoverScreen(), home_ + "/covered.png", &shot) ||
+        shot.width < area.x + area.w || shot.height < area.y + area.h) {
+      return false;
+    }
     int orange = 0;
-    for (int y = 0; y < shot.height; ++y) {
-      for (int x = 1024; x < 2048; ++x) orange += IsPumpkinOrange(shot.At(x, y)) ? 1 : 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      for (int x = area.x; x < area.x + area.w; ++x) orange += IsPumpkinOrange(shot.At(x, y)) ? 1 : 0;
     }
     return orange > 300;
   }
 };
 
 TEST_P(AttackOnACover, LeavesEveryMonitorCoveredTheGrabWholeAndThePasswordWorking) {
-  const Attack& attack = GetParam();
+  const Attack& attack = GetParam().attack;
   std::string why;
-  auto other = SecondClient::Connect(*display_, &why);
+  auto other = SecondClient::Connect(*display_, &why, CoverScreen());
   if (!other) GTEST_SKIP() << why;
   // The prompt comes up on the saver's own monitor.
   ASSERT_TRUE(MoveMouse(*display_, 300, 300));
   ASSERT_NO_FATAL_FAILURE(StartLocked());
-  ASSERT_TRUE(WaitUntil([&] { return RightMonitorShowsFigures(); }, kTimeoutMs, 200)) << "no night on the right";
-  const std::string cover = WaitForWindowAt(*display_, 0, 1024, 0, 1024, 768, kTimeoutMs);
-  ASSERT_FALSE(cover.empty()) << "no window covers the right monitor";
-  ASSERT_TRUE(attack.run(*display_, *other, Target{cover, 1024, 0}));
-  ExpectHeld(Probe(*other, std::string("the second monitor's cover: ") + attack.name));
-  EXPECT_TRUE(WaitUntil([&] { return RightMonitorShowsFigures(); }, kTimeoutMs, 200))
-      << "the right monitor's night did not come back";
+  ASSERT_TRUE(WaitUntil([&] { return CoveredMonitorShowsFigures(); }, kTimeoutMs, 200)) << "no night there";
+  const Area area = CoverArea();
+  const std::string cover = WaitForWindowAt(*display_, CoverScreen(), area.x, area.y, area.w, area.h, kTimeoutMs);
+  ASSERT_FALSE(cover.empty()) << "no window covers the second monitor";
+  ASSERT_TRUE(attack.run(*display_, *other, Target{cover, area.x, area.y}));
+  ExpectHeld(Probe(*other, std::string(Split() ? "the split screen's" : "the second X screen's") + " cover: " +
+                               attack.name));
+  EXPECT_TRUE(WaitUntil([&] { return CoveredMonitorShowsFigures(); }, kTimeoutMs, 200))
+      << "the second monitor's night did not come back";
   EXPECT_TRUE(saver_->Running()) << saver_->Errors();
   ASSERT_NO_FATAL_FAILURE(UnlockAfterAttack());
 }
 
-// The attacks of kAttacks that `names` names.
-std::vector<Attack> AttacksNamed(const std::vector<std::string>& names) {
-  std::vector<Attack> chosen;
-  for (const Attack& attack : kAttacks) {
-    if (std::find(names.begin(), names.end(), attack.name) != names.end()) chosen.push_back(attack);
+// Each layout with the attacks of kAttacks that `names` names.
+std::vector<CoverAttack> CoverAttacksNamed(const std::vector<std::string>& names) {
+  std::vector<CoverAttack> chosen;
+  for (CoverLayout layout : {CoverLayout::SplitScreen, CoverLayout::TwoScreens}) {
+    for (const Attack& attack : kAttacks) {
+      if (std::find(names.begin(), names.end(), attack.name) != names.end()) chosen.push_back({layout, attack});
+    }
   }
   return chosen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lock, AttackOnACover,
-                         testing::ValuesIn(AttacksNamed({"Unmap", "MoveAway", "ResizeToOnePixel",
-                                                         "OverrideRedirectWindowAbove", "Destroy"})),
-                         [](const testing::TestParamInfo<Attack>& info) { return std::string(info.param.name); });
+                         testing::ValuesIn(CoverAttacksNamed({"Unmap", "MoveAway", "ResizeToOnePixel",
+                                                              "OverrideRedirectWindowAbove", "Destroy"})),
+                         [](const testing::TestParamInfo<CoverAttack>& info) {
+                           return std::string(info.param.layout == CoverLayout::SplitScreen ? "Split" : "TwoScreens") +
+                                  info.param.attack.name;
+                         });
 
 // A window manager that starts, then another that replaces it, while a
 // client tries for the grab every millisecond: neither ever sees the saver's

@@ -44,14 +44,15 @@ bool WaitUntilViewable(Display* x, Window window) {
 
 }  // namespace
 
-std::unique_ptr<SecondClient> SecondClient::Connect(const XDisplay& display, std::string* whyNot) {
+std::unique_ptr<SecondClient> SecondClient::Connect(const XDisplay& display, std::string* whyNot, int screen) {
   void* xtest = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
   if (xtest == nullptr || Symbol<FakeButton>(xtest, "XTestFakeButtonEvent") == nullptr) {
     *whyNot = "no XTEST library (libXtst.so.6)";
     if (xtest != nullptr) dlclose(xtest);
     return nullptr;
   }
-  Display* x = XOpenDisplay(display.Name().c_str());
+  const std::string name = screen == 0 ? display.Name() : display.Name() + "." + std::to_string(screen);
+  Display* x = XOpenDisplay(name.c_str());
   int opcode = 0, event = 0, error = 0;
   if (x == nullptr || !XQueryExtension(x, "XTEST", &opcode, &event, &error)) {
     *whyNot = x == nullptr ? "cannot open " + display.Name() : "the X server has no XTEST extension";

@@ -17,7 +17,8 @@ class SecondClient {
  public:
   // Null, with the reason in `whyNot`, when the display or the XTEST
   // library cannot be had.
-  static std::unique_ptr<SecondClient> Connect(const XDisplay& display, std::string* whyNot);
+  // Its windows go on X screen `screen` (the connection's default screen).
+  static std::unique_ptr<SecondClient> Connect(const XDisplay& display, std::string* whyNot, int screen = 0);
   ~SecondClient();
   SecondClient(const SecondClient&) = delete;
   SecondClient& operator=(const SecondClient&) = delete;
