@@ -383,11 +383,15 @@ TEST_F(SaverOnSway, TerminatedWhileLockedStaysLocked) {
   StorePassword();
   auto saver = StartAndWaitForCover();
   ASSERT_TRUE(saver);
+  const pid_t terminated = saver->Pid();
+  ASSERT_FALSE(HelpersOf(terminated).empty());
   saver->Signal(SIGTERM);
   int code = -1;
   ASSERT_TRUE(saver->WaitForExit(kTimeoutMs, &code));
   EXPECT_EQ(code, 128 + SIGTERM);
   ExpectNoDesktopFor(1500, "a signal unlocked the session");
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !HelperOfRuns(terminated); }, kTimeoutMs, 50))
+      << "a night's helper outlived the terminated saver";
 }
 
 // Where the compositor offers no session lock the protected saver refuses,
