@@ -10,7 +10,8 @@
 # frames that reach the screen (bench_present_counter, preloaded).  A third
 # part ends each mode (/s, -root, --fps /s, --window-id in a window the probe
 # maps as a daemon would, and /s with password protection) with SIGTERM
-# instead of a key, at the default frame period and at 200 ms, and gives the
+# instead of a key, at the default frame period and at 200 ms (the large
+# moon on, so that the probe sees the first frame at once), and gives the
 # time from the signal to the end of the process, each mode's time to a
 # covered desktop, its peak memory and its threads.
 #
@@ -54,12 +55,18 @@ field() { sed -n "s/.*\\b$1=\\([-0-9.]*\\).*/\\1/p"; }
 command -v xsetroot >/dev/null || { echo "xsetroot is needed (apt-get install x11-xserver-utils)" >&2; exit 2; }
 xsetroot -solid '#336699'
 
-# The large moon is drawn in the first frame; its centre is (750, 300).
+# The large moon is drawn in the first frame; its centre is (750, 300) on
+# the saver's screen, which is the display halved where it is at least 3000
+# pixels wide.
+scale=1
+[ "${size%%x*}" -lt 3000 ] || scale=2
+moon_x=$((750 * scale))
+moon_y=$((300 * scale))
 mkdir -p "$work/profile"
 printf '[ScreenSaver.Gourdlight]\nHarvest Moon=3\n' >"$work/profile/control.ini"
 : >"$work/runs"
 for run in $(seq "$runs"); do
-  GOURDLIGHT_HOME=$work/profile "$probe" 750 300 1500 -- "$binary" /s >>"$work/runs" 2>"$work/threads-$run"
+  GOURDLIGHT_HOME=$work/profile "$probe" "$moon_x" "$moon_y" 1500 -- "$binary" /s >>"$work/runs" 2>"$work/threads-$run"
   tail -n1 "$work/runs" >&2
 done
 echo "gourdlight /s on $size, medians of $runs runs:"
@@ -75,7 +82,7 @@ printf '[ScreenSaver.Gourdlight]\nRefresh Speed=1\nJack-O-Lanterns=1000\nPumpkin
 : >"$work/busy"
 for run in $(seq "$runs"); do
   GOURDLIGHT_HOME=$work/profile LD_PRELOAD=$counter GOURDLIGHT_PRESENT_COUNT=$work/count \
-    "$probe" 750 300 $((busy * 1000)) -- "$binary" /s >>"$work/busy" 2>/dev/null
+    "$probe" "$moon_x" "$moon_y" $((busy * 1000)) -- "$binary" /s >>"$work/busy" 2>/dev/null
   presents=$(field presents <"$work/count"); seconds=$(field seconds <"$work/count")
   echo "$(tail -n1 "$work/busy") rate=$(awk -v p="$presents" -v s="$seconds" 'BEGIN { printf "%.1f", (s > 0 ? p / s : 0) }')" >>"$work/busy-rates"
   tail -n1 "$work/busy-rates" >&2
@@ -91,7 +98,8 @@ for period in default 200; do
     arguments=$mode
     probe_options=(--sigterm)
     {
-      echo '[ScreenSaver.Gourdlight]'
+      # The moon again, so that the probe sees the first frame and moves on.
+      printf '[ScreenSaver.Gourdlight]\nHarvest Moon=3\n'
       [ "$period" = default ] || echo "Refresh Speed=$period"
       case $mode in
         # The protected saver takes the grab before it shows anything.
@@ -104,7 +112,7 @@ for period in default 200; do
       # -root leaves its last frame on the desktop: painted again each run.
       xsetroot -solid '#336699'
       # shellcheck disable=SC2086 # the mode is one or two words
-      GOURDLIGHT_HOME=$work/profile "$probe" "${probe_options[@]}" 750 300 1500 -- "$binary" $arguments >>"$work/mode" 2>/dev/null
+      GOURDLIGHT_HOME=$work/profile "$probe" "${probe_options[@]}" "$moon_x" "$moon_y" 1500 -- "$binary" $arguments >>"$work/mode" 2>/dev/null
     done
     printf '%-20s period %-7s: SIGTERM to exit %s ms (exit code %s), desktop covered %s ms after start, peak %s kB, %s threads\n' \
       "$mode" "$period" "$(field exit_ms <"$work/mode" | median)" "$(field exit_code <"$work/mode" | median)" \
