@@ -47,6 +47,28 @@ void NoteWritten(const Canvas& canvas, int left, int top, int right, int bottom,
   }
 }
 
+// A DIB filled whole with the index it was last filled with, where every
+// write since is in its drawn area, holds that index everywhere outside the
+// drawn boxes already: only those are filled again.  The saver clears its
+// frame so on every tick, and a whole-frame fill would write (and push out of
+// the cache) a byte per screen pixel for the few boxes the figures covered.
+bool RefillDrawnBoxes(const Canvas& canvas, std::uint8_t value) {
+  const DrawnArea* drawn = canvas.drawn;
+  if (drawn == nullptr || !drawn->watched || !drawn->filled || drawn->value != value || drawn->boxes.Everything()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < drawn->boxes.Count(); ++i) {
+    const ChangedBox& box = drawn->boxes[i];
+    const int left = std::max(box.left, 0), right = std::min(box.right, canvas.columns);
+    const int top = std::max(box.top, 0), bottom = std::min(box.bottom, canvas.rows);
+    for (int y = top; y < bottom && left < right; ++y) {
+      std::uint8_t* row = IndexedRow(canvas, y);
+      std::fill(row + left, row + right, value);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void NoteBufferWrite() { ++bufferWrites; }
@@ -133,6 +155,12 @@ void FillBox(const Canvas& canvas, int left, int top, int right, int bottom, Spa
   int y0 = std::max(top + canvas.originY, canvas.clipTop);
   int y1 = std::min(bottom + canvas.originY, canvas.clipBottom);
   if (x0 >= x1 || y0 >= y1) return;
+  const bool wholeDib = canvas.indexed && op == SpanOp::Set && x0 == 0 && y0 == 0 && x1 == canvas.columns &&
+                        y1 == canvas.rows;
+  if (wholeDib && RefillDrawnBoxes(canvas, static_cast<std::uint8_t>(value))) {
+    NoteWritten(canvas, x0, y0, x1, y1, true, value);
+    return;
+  }
   NoteWritten(canvas, x0, y0, x1, y1, op == SpanOp::Set, value);
   if (canvas.indexed && op == SpanOp::Set && x0 == 0 && x1 == canvas.stride) {
     // Whole rows without padding lie end to end: one fill of the block is

@@ -139,6 +139,36 @@ TEST(WingDrawnArea, TheWindowShowsTheSurfaceAfterEveryCopy) {
   }
 }
 
+// A fill of the whole surface leaves nothing of the frame before, however
+// that frame was drawn: a promised surface filled again with the same
+// index has only its drawn boxes filled, and every pixel must still come
+// out as the fill.
+TEST(WingDrawnArea, AWholeFillLeavesOnlyTheFill) {
+  platform::gdi::ResetPaletteDeviceForTesting();
+  for (const Case& c : Cases()) {
+    for (bool topDown : {true, false}) {
+      const std::string where = std::string(c.name) + (topDown ? " top-down" : " bottom-up");
+      gdi_test::DibCanvas surface(kWidth, kHeight, topDown);
+      if (c.promised) platform::wing::NoteEveryDirectWrite(surface.bitmap);
+      gdi_test::RgbCanvas window(kWidth, kHeight, 0x777777);
+      for (std::size_t f = 0; f < c.frames.size(); ++f) {
+        const Frame& frame = c.frames[f];
+        if (frame.fill != 0) {
+          PatBlt(surface.dc, 0, 0, kWidth, kHeight, frame.fill);
+          const std::uint8_t index = frame.fill == WHITENESS ? 255 : 0;
+          int wrong = 0;
+          for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+              if (surface.At(x, y) != index) ++wrong;
+          EXPECT_EQ(wrong, 0) << where << ", frame " << f;
+        }
+        frame.draw(surface);
+        ASSERT_EQ(WinGBitBlt(window.dc, 0, 0, kWidth, kHeight, surface.dc, 0, 0), TRUE);
+      }
+    }
+  }
+}
+
 // Notes for pixels of no promised surface, or past a surface's edges, are
 // harmless.
 TEST(WingDrawnArea, StrayNotesChangeNothing) {
