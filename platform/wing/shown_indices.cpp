@@ -17,14 +17,17 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gdi/pixel_target.h"
 
 namespace platform::wing {
 
 constexpr int kPieceWidth = 32;
 constexpr int kBandHeight = 16;
-constexpr int kBlockWidth = 256;  // compared whole first
-static_assert(kPieceWidth % 8 == 0 && kBlockWidth % kPieceWidth == 0);
+static_assert(kPieceWidth == 32);
 
 namespace {
 
@@ -33,14 +36,23 @@ static_assert(std::endian::native == std::endian::little);
 
 using Shown = gdi::ShownFrame;
 
-bool SamePiece(const std::uint8_t* a, const std::uint8_t* b, int count) {
-  if (count != kPieceWidth) return std::memcmp(a, b, static_cast<std::size_t>(count)) == 0;
+// Whether a whole piece holds other indices than were shown: two 16-byte
+// compares where the processor has them, else four 8-byte ones.
+bool PieceDiffers(const std::uint8_t* a, const std::uint8_t* b) {
+#if defined(__SSE2__)
+  const __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+  const __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16)));
+  return _mm_movemask_epi8(_mm_and_si128(low, high)) != 0xFFFF;
+#else
   std::uint64_t x[kPieceWidth / 8], y[kPieceWidth / 8];
   std::memcpy(x, a, sizeof x);
   std::memcpy(y, b, sizeof y);
   std::uint64_t differs = 0;
   for (int i = 0; i < kPieceWidth / 8; ++i) differs |= x[i] ^ y[i];
-  return differs == 0;
+  return differs != 0;
+#endif
 }
 
 bool StillShown(const Shown& shown, const IndexCopy& copy, std::uint64_t writesBefore) {
@@ -125,26 +137,29 @@ void MarkDrawnPieces(Shown& shown, const IndexCopy& copy, int pieces, int bands)
 }
 
 // Compares pieces [first, last) of row `r`, converting and noting those
-// that differ.
+// that differ.  Each piece is read once from the frame and once from what
+// was shown, and a changed one is written back there at once, while both
+// are still in the cache.
 void ShowPieces(Shown& shown, const IndexCopy& copy, int r, int first, int last) {
   const std::uint8_t* source = copy.firstSourceRow + r * copy.sourceStep;
   std::uint8_t* old = shown.indices.data() + static_cast<std::size_t>(r) * copy.width;
   std::uint32_t* destination = copy.firstDestinationRow + static_cast<std::ptrdiff_t>(r) * copy.pitch;
   const int end = std::min(copy.width, last * kPieceWidth);
-  // Most of a row stands still: the C library compares long stretches
-  // far faster than piece by piece.
-  for (int blockStart = first * kPieceWidth; blockStart < end; blockStart += kBlockWidth) {
-    const int blockEnd = std::min(end, blockStart + kBlockWidth);
-    if (std::memcmp(source + blockStart, old + blockStart, static_cast<std::size_t>(blockEnd - blockStart)) == 0) {
-      continue;
-    }
-    for (int x = blockStart; x < blockEnd; x += kPieceWidth) {
-      const int count = std::min(kPieceWidth, blockEnd - x);
-      if (SamePiece(source + x, old + x, count)) continue;
-      ShowRow(destination + x, source + x, count, copy.colours);
-      std::memcpy(old + x, source + x, static_cast<std::size_t>(count));
-      shown.changedPieces[static_cast<std::size_t>(x / kPieceWidth)] = 1;
-    }
+  const int wholeEnd = first * kPieceWidth + (end - first * kPieceWidth) / kPieceWidth * kPieceWidth;
+  std::uint8_t* changed = shown.changedPieces.data();
+  for (int x = first * kPieceWidth; x < wholeEnd; x += kPieceWidth) {
+    if (!PieceDiffers(source + x, old + x)) continue;
+    ShowRow(destination + x, source + x, kPieceWidth, copy.colours);
+    std::memcpy(old + x, source + x, kPieceWidth);
+    changed[x / kPieceWidth] = 1;
+  }
+  // The piece at the row's end, narrower than the rest.
+  if (wholeEnd < end) {
+    const auto count = static_cast<std::size_t>(end - wholeEnd);
+    if (std::memcmp(source + wholeEnd, old + wholeEnd, count) == 0) return;
+    ShowRow(destination + wholeEnd, source + wholeEnd, static_cast<int>(count), copy.colours);
+    std::memcpy(old + wholeEnd, source + wholeEnd, count);
+    changed[wholeEnd / kPieceWidth] = 1;
   }
 }
 
