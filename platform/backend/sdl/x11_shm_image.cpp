@@ -2,7 +2,7 @@
 // so that it goes with the process however the process ends.  Only
 // little-endian 32-bit pixels with 8-bit red, green and blue at bits 16, 8
 // and 0 are taken: the platform's frames are exactly that, so a row is one
-// memcpy and a pixel one store.
+// memcpy and a pixel one store, and a row of any width needs no padding.
 #include "platform/backend/sdl/x11_shm_image.h"
 
 #include <SDL.h>
@@ -118,7 +118,6 @@ bool X11ShmImage::Fit(int width, int height) {
   pixels_ = reinterpret_cast<std::uint32_t*>(memory);
   width_ = width;
   rows_ = height;
-  pitch_ = image_->bytes_per_line / 4;
   return true;
 }
 
@@ -136,8 +135,8 @@ void X11ShmImage::Release() {
   segment_ = XShmSegmentInfo{};
   segment_.shmid = -1;
   pixels_ = nullptr;
-  width_ = rows_ = pitch_ = 0;
-  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  width_ = rows_ = 0;
+  used_ = 0;
 }
 
 void X11ShmImage::WaitUntilRead() {
@@ -157,14 +156,10 @@ void X11ShmImage::WaitUntilRead() {
 }
 
 std::uint32_t* X11ShmImage::Place(int x, int y, int width, int height) {
-  if (pixels_ == nullptr || width <= 0 || height <= 0 || width > width_ || height > rows_) return nullptr;
-  if (shelfX_ + width > width_) {
-    shelfY_ += shelfHeight_;
-    shelfX_ = 0;
-    shelfHeight_ = 0;
-  }
-  if (shelfY_ + height > rows_) {
-    // A frame larger than the image: what it holds goes first, and one
+  const std::int64_t size = static_cast<std::int64_t>(width) * height;
+  if (pixels_ == nullptr || width <= 0 || height <= 0 || width > width_ || size > Capacity()) return nullptr;
+  if (used_ + size > Capacity()) {
+    // A frame larger than the segment: what it holds goes first, and one
     // round trip tells that the server has read it.  Only the end of a
     // frame asks for the "done reading" event, so there is one per frame.
     SendPuts(false);
@@ -172,10 +167,9 @@ std::uint32_t* X11ShmImage::Place(int x, int y, int width, int height) {
   }
   // Nothing is written while the server may still be reading.
   WaitUntilRead();
-  puts_.push_back(Put{shelfX_, shelfY_, x, y, width, height});
-  std::uint32_t* place = pixels_ + static_cast<std::ptrdiff_t>(shelfY_) * pitch_ + shelfX_;
-  shelfX_ += width;
-  shelfHeight_ = std::max(shelfHeight_, height);
+  puts_.push_back(Put{used_, x, y, width, height});
+  std::uint32_t* place = pixels_ + used_;
+  used_ += size;
   return place;
 }
 
@@ -190,17 +184,29 @@ void X11ShmImage::Send() { SendPuts(true); }
 
 void X11ShmImage::SendPuts(bool askWhenRead) {
   if (puts_.empty()) return;
-  // Only the last box asks for the "done reading" event: the server reads
-  // the boxes in order.
+  // Each box goes as an image of its own size whose pixels start where it
+  // was placed: the request names the image's size and its offset in the
+  // segment, so the image record is pointed at each box in turn and put
+  // back afterwards.  Only the last box asks for the "done reading" event:
+  // the server reads the boxes in order.
+  XImage whole = *image_;
   for (std::size_t i = 0; i < puts_.size(); ++i) {
     const Put& put = puts_[i];
     const bool last = askWhenRead && i + 1 == puts_.size();
-    XShmPutImage(display_, window_, gc_, image_, put.fromX, put.fromY, put.x, put.y, static_cast<unsigned>(put.width),
+    image_->data = reinterpret_cast<char*>(pixels_ + put.offset);
+    image_->width = put.width;
+    image_->height = put.height;
+    image_->bytes_per_line = put.width * 4;
+    XShmPutImage(display_, window_, gc_, image_, 0, 0, put.x, put.y, static_cast<unsigned>(put.width),
                  static_cast<unsigned>(put.height), last ? True : False);
   }
+  image_->data = whole.data;
+  image_->width = whole.width;
+  image_->height = whole.height;
+  image_->bytes_per_line = whole.bytes_per_line;
   XFlush(display_);
   puts_.clear();
-  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  used_ = 0;
   if (askWhenRead) unread_ = true;
 }
 

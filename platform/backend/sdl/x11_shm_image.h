@@ -1,12 +1,15 @@
 // The boxes of a frame on their way to a window, through memory the X
-// server shares with us (MIT-SHM): each box's pixels are written into a
-// place of the shared image, packed in rows, and the server copies them from
-// there into the window.  The window itself keeps the picture, so the image
-// holds one frame's changes, not the whole window: at 3840 x 2160 a window
-// image would be 33 MB.  The image has a connection of its own, so that
-// the server's "done reading" events come to us and not into SDL's queue,
-// and so that sending never waits for a round trip: the next write waits for
-// that event instead, which has long come by the next frame.
+// server shares with us (MIT-SHM): each box's pixels are written into the
+// shared segment, its rows one right after another, boxes one right after
+// another, and the server copies them from there into the window.  Each
+// box is sent as an image of its own size at its own place in the segment,
+// so nothing of the segment is left unused between boxes.  The window
+// itself keeps the picture, so the segment holds one frame's changes, not
+// the whole window: at 3840 x 2160 a window image would be 33 MB.  The
+// image has a connection of its own, so that the server's "done reading"
+// events come to us and not into SDL's queue, and so that sending never
+// waits for a round trip: the next write waits for that event instead,
+// which has long come by the next frame.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -31,17 +34,19 @@ class X11ShmImage {
   X11ShmImage(const X11ShmImage&) = delete;
   X11ShmImage& operator=(const X11ShmImage&) = delete;
 
-  // Makes the image `width` x `rows` unless it already is; false when it
-  // cannot be made (then nothing can be sent).
+  // Makes the segment hold `width` x `rows` pixels unless it already does;
+  // false when it cannot be made (then nothing can be sent).
   bool Fit(int width, int rows);
   int Width() const { return width_; }
   int Rows() const { return rows_; }
-  int Pitch() const { return pitch_; }  // pixels per row of the image
+  // Pixels the segment holds: a box is at most that large.
+  std::int64_t Capacity() const { return static_cast<std::int64_t>(width_) * rows_; }
 
-  // Where to write a box of `width` x `height` (at most Width() x Rows())
-  // that goes to (x, y) of the window: rows of Pitch() pixels.  When the
-  // image is full, what it holds is sent first and the server is waited
-  // for.  Null when no image could be made.
+  // Where to write a box of `width` x `height` (`width` at most Width(),
+  // the two together at most Capacity()) that goes to (x, y) of the
+  // window: `height` rows of `width` pixels, one after another.  When the
+  // segment has no room left for it, what it holds is sent first and the
+  // server is waited for.  Null when no image could be made.
   std::uint32_t* Place(int x, int y, int width, int height);
 
   // Sends every box placed since the last time, in the order they were placed.
@@ -64,7 +69,8 @@ class X11ShmImage {
   void SendPuts(bool askWhenRead);
 
   struct Put {
-    int fromX, fromY, x, y, width, height;
+    std::int64_t offset;  // pixels from the segment's start
+    int x, y, width, height;
   };
 
   Display* display_;
@@ -78,12 +84,8 @@ class X11ShmImage {
   std::uint32_t* pixels_ = nullptr;
   int width_ = 0;
   int rows_ = 0;
-  int pitch_ = 0;
   bool unread_ = false;  // sent, and the server has not said it is done
-  // Boxes are placed left to right in shelves as tall as their tallest box.
-  int shelfX_ = 0;
-  int shelfY_ = 0;
-  int shelfHeight_ = 0;
+  std::int64_t used_ = 0;  // pixels of the segment placed since the last send
   std::vector<Put> puts_;  // placed, not yet sent
 };
 

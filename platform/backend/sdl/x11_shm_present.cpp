@@ -16,9 +16,10 @@
 namespace platform::sdl {
 namespace {
 
-// The image holds a quarter of the window's rows: a frame's changes fit
-// in one go, and a whole frame goes in four.
-constexpr int kImageRowsDivisor = 4;
+// The segment holds an eighth of the window's pixels: a frame's changes
+// (about 89,000 platform pixels at the defaults, four times as many window
+// pixels at a scale of 2) fit in one go, and a whole frame goes in eight.
+constexpr int kImageRowsDivisor = 8;
 constexpr int kFewestImageRows = 16;
 
 bool IsShowing(SDL_Window* window) {
@@ -30,24 +31,25 @@ bool FitToWindow(X11ShmImage& image, int windowWidth, int windowHeight) {
   return image.Fit(windowWidth, rows);
 }
 
-// Sends `box` of the frame (frame pixels) at `scale`, in bands the image holds.
+// Sends `box` of the frame (frame pixels) at `scale`, in bands the segment
+// holds.  A band's rows lie one after another in the segment.
 void SendScaled(X11ShmImage& image, const std::uint32_t* pixels, int framePitch, const ScreenRect& box, int scale) {
-  const int bandRows = std::max(1, image.Rows() / scale);
   const int width = box.width * scale;
+  const int bandRows = static_cast<int>(std::max<std::int64_t>(1, image.Capacity() / width / scale));
   for (int top = box.y; top < box.y + box.height; top += bandRows) {
     const int rows = std::min(bandRows, box.y + box.height - top);
     std::uint32_t* place = image.Place(box.x * scale, top * scale, width, rows * scale);
     if (place == nullptr) return;
     for (int row = 0; row < rows; ++row) {
       const std::uint32_t* from = pixels + static_cast<std::ptrdiff_t>(top + row) * framePitch + box.x;
-      std::uint32_t* first = place + static_cast<std::ptrdiff_t>(row) * scale * image.Pitch();
+      std::uint32_t* first = place + static_cast<std::ptrdiff_t>(row) * scale * width;
       if (scale == 1) {
         std::memcpy(first, from, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
         continue;
       }
       for (int x = 0; x < box.width; ++x) std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, from[x]);
       for (int copy = 1; copy < scale; ++copy) {
-        std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * image.Pitch(), first,
+        std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * width, first,
                     static_cast<std::size_t>(width) * sizeof(std::uint32_t));
       }
     }
@@ -117,9 +119,12 @@ void SdlBackend::PresentToShm(SdlWindow& window, const Frame& frame, const Scree
 
 void SdlBackend::SendFps(X11ShmImage& image, int windowWidth, int windowHeight) {
   const ScreenRect strip = ClippedToFrame(fps_.Strip(windowHeight), windowWidth, windowHeight);
-  if (strip.width <= 0 || strip.width > image.Width() || strip.height > image.Rows()) return;
+  if (strip.width <= 0 || strip.width > image.Width() ||
+      static_cast<std::int64_t>(strip.width) * strip.height > image.Capacity()) {
+    return;
+  }
   std::uint32_t* place = image.Place(strip.x, strip.y, strip.width, strip.height);
-  if (place != nullptr) fps_.DrawInto(place, image.Pitch(), strip, windowHeight);
+  if (place != nullptr) fps_.DrawInto(place, strip.width, strip, windowHeight);
 }
 
 // The window lost what it showed: the platform presents it whole again.
