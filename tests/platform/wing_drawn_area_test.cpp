@@ -116,27 +116,43 @@ std::vector<Case> Cases() {
   };
 }
 
-TEST(WingDrawnArea, TheWindowShowsTheSurfaceAfterEveryCopy) {
+// Plays every case on a top-down and a bottom-up surface: `afterFill` is
+// told of each frame once its fill is made, `afterCopy` once the frame is
+// drawn and copied into the window.
+using Check = std::function<void(const std::string& where, const Frame&, gdi_test::DibCanvas& surface,
+                                 gdi_test::RgbCanvas& window)>;
+void PlayCases(const Check& afterFill, const Check& afterCopy) {
   platform::gdi::ResetPaletteDeviceForTesting();
   for (const Case& c : Cases()) {
     for (bool topDown : {true, false}) {
-      const std::string where = std::string(c.name) + (topDown ? " top-down" : " bottom-up");
       gdi_test::DibCanvas surface(kWidth, kHeight, topDown);
       if (c.promised) platform::wing::NoteEveryDirectWrite(surface.bitmap);
       gdi_test::RgbCanvas window(kWidth, kHeight, 0x777777);
       for (std::size_t f = 0; f < c.frames.size(); ++f) {
+        const std::string where =
+            std::string(c.name) + (topDown ? " top-down" : " bottom-up") + ", frame " + std::to_string(f);
         const Frame& frame = c.frames[f];
         if (frame.fill != 0) PatBlt(surface.dc, 0, 0, kWidth, kHeight, frame.fill);
+        afterFill(where, frame, surface, window);
         frame.draw(surface);
-        ASSERT_EQ(WinGBitBlt(window.dc, 0, 0, kWidth, kHeight, surface.dc, 0, 0), TRUE);
-        int wrong = 0;
-        for (int y = 0; y < kHeight; ++y)
-          for (int x = 0; x < kWidth; ++x)
-            if (window.At(x, y) != platform::gdi::SystemPaletteColour(surface.At(x, y))) ++wrong;
-        EXPECT_EQ(wrong, 0) << where << ", frame " << f;
+        ASSERT_EQ(WinGBitBlt(window.dc, 0, 0, kWidth, kHeight, surface.dc, 0, 0), TRUE) << where;
+        afterCopy(where, frame, surface, window);
       }
     }
   }
+}
+
+void Nothing(const std::string&, const Frame&, gdi_test::DibCanvas&, gdi_test::RgbCanvas&) {}
+
+TEST(WingDrawnArea, TheWindowShowsTheSurfaceAfterEveryCopy) {
+  PlayCases(Nothing, [](const std::string& where, const Frame&, gdi_test::DibCanvas& surface,
+                        gdi_test::RgbCanvas& window) {
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (window.At(x, y) != platform::gdi::SystemPaletteColour(surface.At(x, y))) ++wrong;
+    EXPECT_EQ(wrong, 0) << where;
+  });
 }
 
 // A fill of the whole surface leaves nothing of the frame before, however
@@ -144,29 +160,17 @@ TEST(WingDrawnArea, TheWindowShowsTheSurfaceAfterEveryCopy) {
 // index has only its drawn boxes filled, and every pixel must still come
 // out as the fill.
 TEST(WingDrawnArea, AWholeFillLeavesOnlyTheFill) {
-  platform::gdi::ResetPaletteDeviceForTesting();
-  for (const Case& c : Cases()) {
-    for (bool topDown : {true, false}) {
-      const std::string where = std::string(c.name) + (topDown ? " top-down" : " bottom-up");
-      gdi_test::DibCanvas surface(kWidth, kHeight, topDown);
-      if (c.promised) platform::wing::NoteEveryDirectWrite(surface.bitmap);
-      gdi_test::RgbCanvas window(kWidth, kHeight, 0x777777);
-      for (std::size_t f = 0; f < c.frames.size(); ++f) {
-        const Frame& frame = c.frames[f];
-        if (frame.fill != 0) {
-          PatBlt(surface.dc, 0, 0, kWidth, kHeight, frame.fill);
-          const std::uint8_t index = frame.fill == WHITENESS ? 255 : 0;
-          int wrong = 0;
-          for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-              if (surface.At(x, y) != index) ++wrong;
-          EXPECT_EQ(wrong, 0) << where << ", frame " << f;
-        }
-        frame.draw(surface);
-        ASSERT_EQ(WinGBitBlt(window.dc, 0, 0, kWidth, kHeight, surface.dc, 0, 0), TRUE);
-      }
-    }
-  }
+  PlayCases(
+      [](const std::string& where, const Frame& frame, gdi_test::DibCanvas& surface, gdi_test::RgbCanvas&) {
+        if (frame.fill == 0) return;
+        const std::uint8_t index = frame.fill == WHITENESS ? 255 : 0;
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+          for (int x = 0; x < kWidth; ++x)
+            if (surface.At(x, y) != index) ++wrong;
+        EXPECT_EQ(wrong, 0) << where;
+      },
+      Nothing);
 }
 
 // Notes for pixels of no promised surface, or past a surface's edges, are
