@@ -8,6 +8,7 @@
 // (an expose, or a present while it was hidden) the platform is asked for
 // the whole frame again.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/backend/sdl/sdl_backend_impl.h"
@@ -47,7 +48,16 @@ void SendScaled(X11ShmImage& image, const std::uint32_t* pixels, int framePitch,
         std::memcpy(first, from, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
         continue;
       }
-      for (int x = 0; x < box.width; ++x) std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, from[x]);
+      if (scale == 2) {
+        // The automatic scale on a large screen: each pixel twice, as one
+        // 8-byte store.
+        for (int x = 0; x < box.width; ++x) {
+          const std::uint64_t twice = from[x] * std::uint64_t{0x100000001};
+          std::memcpy(first + static_cast<std::ptrdiff_t>(x) * 2, &twice, sizeof twice);
+        }
+      } else {
+        for (int x = 0; x < box.width; ++x) std::fill_n(first + static_cast<std::ptrdiff_t>(x) * scale, scale, from[x]);
+      }
       for (int copy = 1; copy < scale; ++copy) {
         std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * width, first,
                     static_cast<std::size_t>(width) * sizeof(std::uint32_t));
