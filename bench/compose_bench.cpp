@@ -26,6 +26,7 @@
 #include "platform/gdi/palette_device.h"
 #include "platform/kernel/calendar_clock.h"
 #include "platform/user/user.h"
+#include "platform/wing/direct_writes.h"
 #include "render/offscreen_surface.h"
 #include "render/sprite_image.h"
 #include "render/transparent_blit.h"
@@ -105,7 +106,12 @@ using Draw = void (*)(const Bench&);
 const SpriteImage* const kTables[3] = {witchImages, pumpkinImages, lanternImages};
 const int kCounts[3] = {kWitchImageCount, kPumpkinImageCount, kLanternImageCount};
 
+// The whole surface is noted as drawn before the clear, so that the clear
+// fills all of it for every side: a whole-surface fill with the index of
+// the last one refills only what was noted since, and the SDL and memcpy
+// sides write without noting.
 void ClearAndMoon() {
+  platform::wing::NoteDirectWrite(offscreenSurface.bits, 0, 0, kWidth, kHeight);
   PatBlt(offscreenSurface.dc, 0, 0, kWidth, kHeight, BLACKNESS);
   Ellipse(offscreenSurface.dc, 550, 100, 950, 500);
 }

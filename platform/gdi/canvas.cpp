@@ -59,6 +59,11 @@ bool RefillDrawnBoxes(const Canvas& canvas, std::uint8_t value) {
   }
   for (std::size_t i = 0; i < drawn->boxes.Count(); ++i) {
     const ChangedBox& box = drawn->boxes[i];
+    // One box that is all of it: the whole fill is as cheap.
+    if (box.left <= 0 && box.top <= 0 && box.right >= canvas.columns && box.bottom >= canvas.rows) return false;
+  }
+  for (std::size_t i = 0; i < drawn->boxes.Count(); ++i) {
+    const ChangedBox& box = drawn->boxes[i];
     const int left = std::max(box.left, 0), right = std::min(box.right, canvas.columns);
     const int top = std::max(box.top, 0), bottom = std::min(box.bottom, canvas.rows);
     for (int y = top; y < bottom && left < right; ++y) {
