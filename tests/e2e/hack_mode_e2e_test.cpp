@@ -237,7 +237,9 @@ TEST_F(HackModeOnDisplay, FpsShowsInTheBottomLeftCornerOnlyWhenAskedFor) {
         },
         fps ? kTimeoutMs : kNoRateWatchMs, 100);
     EXPECT_EQ(shown, fps);
-    if (!fps) ASSERT_TRUE(Shot("no-fps", &shot));
+    if (!fps) {
+      ASSERT_TRUE(Shot("no-fps", &shot));
+    }
     const int black = shot.CountOf(0x000000, area_.left, area_.top, area_.right, area_.bottom);
     const int white = shot.CountOf(0xFFFFFF, area_.left, area_.top, area_.right, area_.bottom);
     const int whiteInCorner = shot.CountOf(0xFFFFFF, corner.left, corner.top, corner.right, corner.bottom);

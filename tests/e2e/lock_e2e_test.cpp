@@ -268,7 +268,8 @@ std::vector<CoverAttack> CoverAttacksNamed(const std::vector<std::string>& names
 
 INSTANTIATE_TEST_SUITE_P(Lock, AttackOnACover,
                          testing::ValuesIn(CoverAttacksNamed({"Unmap", "MoveAway", "ResizeToOnePixel",
-                                                              "OverrideRedirectWindowAbove", "Destroy"})),
+                                                              "OverrideRedirectWindowAbove", "Destroy",
+                                                              "WindowsMadeInside", "ShapedToNothing"})),
                          [](const testing::TestParamInfo<CoverAttack>& info) {
                            return std::string(info.param.layout == CoverLayout::SplitScreen ? "Split" : "TwoScreens") +
                                   info.param.attack.name;

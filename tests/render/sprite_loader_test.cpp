@@ -291,7 +291,9 @@ TEST(SpriteLoader, ASparseFileIsBoundedByTheBytesItStores) {
     BITMAPINFOHEADER* dib = ReadDib(file);
     _lclose(file);
     EXPECT_EQ(dib != nullptr, c.loads);
-    if (dib != nullptr) EXPECT_EQ(BlockSize(dib), DWORD(1064 + rows));
+    if (dib != nullptr) {
+      EXPECT_EQ(BlockSize(dib), DWORD(1064 + rows));
+    }
     Release(dib);
     SpriteImage image = MakeSpriteImage("j0");
     ASSERT_NE(image.dib, nullptr);

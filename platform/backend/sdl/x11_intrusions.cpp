@@ -1,17 +1,26 @@
 // The thread owns its connection alone (Xlib needs no locking for a
 // connection one thread uses); the main thread only opens and closes it
-// around the thread's life.  A child is destroyed rather than unmapped:
+// around the thread's life.  Which client made a window is in its id: the
+// server gives each client a range of ids, the same bits of every id
+// (everything outside the resource mask) naming the client, so a child
+// whose id names another client than its watched parent's is foreign; the
+// watched windows are all made by the saver's one connection.  A child is
+// destroyed rather than unmapped:
 // unmapped, its client could map it again at once.  Both undoings are
 // idempotent, and the events they cause themselves (a DestroyNotify, a
 // ShapeNotify of a window no longer shaped) are not ones they act on.
 #include "platform/backend/sdl/x11_intrusions.h"
 
+#include <algorithm>
+
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <X11/extensions/shape.h>
 #include <poll.h>
 #include <unistd.h>
-
-#include <algorithm>
+// Xlib's internal header defines these as macros.
+#undef min
+#undef max
 
 namespace platform::sdl {
 namespace {
@@ -20,13 +29,19 @@ constexpr int kShapeKinds[] = {ShapeBounding, ShapeClip, ShapeInput};
 
 Display* Connection(void* display) { return static_cast<Display*>(display); }
 
-void DestroyChildren(Display* x, Window window) {
+bool SameClient(unsigned long clientMask, Window one, Window other) {
+  return (one & clientMask) == (other & clientMask);
+}
+
+void DestroyForeignChildren(Display* x, Window window, unsigned long clientMask) {
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
   if (XQueryTree(x, window, &root, &parent, &children, &count) == 0) return;
-  for (unsigned int i = 0; i < count; ++i) XDestroyWindow(x, children[i]);
+  for (unsigned int i = 0; i < count; ++i) {
+    if (!SameClient(clientMask, children[i], window)) XDestroyWindow(x, children[i]);
+  }
   if (children != nullptr) XFree(children);
 }
 
@@ -40,6 +55,9 @@ bool X11Intrusions::Start(const char* name, const std::vector<unsigned long>& wi
     XCloseDisplay(x);
     return false;
   }
+  // Xlib keeps the server's resource mask with the connection, as every
+  // extension library reads it.
+  clientMask_ = ~reinterpret_cast<const _XDisplay*>(x)->resource_mask;
   int errorBase = 0;
   hasShape_ = XShapeQueryExtension(x, &shapeEventBase_, &errorBase) != 0;
   windows_ = windows;
@@ -49,7 +67,7 @@ bool X11Intrusions::Start(const char* name, const std::vector<unsigned long>& wi
       XShapeSelectInput(x, window, ShapeNotifyMask);
       for (int kind : kShapeKinds) XShapeCombineMask(x, window, kind, 0, 0, None, ShapeSet);
     }
-    DestroyChildren(x, window);
+    DestroyForeignChildren(x, window, clientMask_);
   }
   XSync(x, False);
   display_ = x;
@@ -67,6 +85,7 @@ void X11Intrusions::Stop() {
   stopPipe_[0] = stopPipe_[1] = -1;
   XCloseDisplay(Connection(display_));
   display_ = nullptr;
+  windows_.clear();
 }
 
 void X11Intrusions::Run() {
@@ -79,10 +98,12 @@ void X11Intrusions::Run() {
     while (XPending(x) > 0) {
       XEvent event;
       XNextEvent(x, &event);
-      if (event.type == CreateNotify && watched(event.xcreatewindow.parent)) {
+      const auto foreign = [&](Window child, Window parent) {
+        return watched(parent) && !SameClient(clientMask_, child, parent);
+      };
+      if (event.type == CreateNotify && foreign(event.xcreatewindow.window, event.xcreatewindow.parent)) {
         XDestroyWindow(x, event.xcreatewindow.window);
-      } else if (event.type == ReparentNotify && watched(event.xreparent.parent) &&
-                 !watched(event.xreparent.window)) {
+      } else if (event.type == ReparentNotify && foreign(event.xreparent.window, event.xreparent.parent)) {
         // A window of another client moved into ours.
         XDestroyWindow(x, event.xreparent.window);
       } else if (hasShape_ && event.type == shapeEventBase_ + ShapeNotify) {

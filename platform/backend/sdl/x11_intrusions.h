@@ -3,8 +3,9 @@
 // lock window, or a square of the desktop's picture) and give them a shape
 // with holes, through which the desktop below shows.  The X protocol lets
 // any client do both to any window.  This watcher undoes them at once: a
-// child window is destroyed (the saver makes none in the windows it
-// watches), and a changed shape is set back to the whole window.
+// child window that another client made is destroyed (the saver's own, a
+// prompt inside another monitor's cover, stay), and a changed shape is set
+// back to the whole window.
 //
 // It has a connection and a thread of its own: the events that report a
 // child are reported for its parent, and SDL, seeing them on its own
@@ -28,12 +29,15 @@ class X11Intrusions {
   // the display cannot be opened.
   bool Start(const char* name, const std::vector<unsigned long>& windows);
   void Stop();
+  // What is watched; empty when nothing is.
+  const std::vector<unsigned long>& Windows() const { return windows_; }
 
  private:
   void Run();
 
   void* display_ = nullptr;  // the thread's own connection
   std::vector<unsigned long> windows_;
+  unsigned long clientMask_ = 0;  // the bits of a window's id that name its client
   bool hasShape_ = false;
   int shapeEventBase_ = 0;
   int stopPipe_[2] = {-1, -1};

@@ -60,7 +60,15 @@ void X11LockGuard::Start(SDL_Window* window, const SDL_Rect& bounds, OwnWindows 
   PutBack();
   XSetInputFocus(x, window_, RevertToParent, CurrentTime);
   XFlush(x);
-  intrusions_.Start(DisplayString(x), {window_, backstop_});
+  WatchForIntrusions();
+}
+
+void X11LockGuard::WatchForIntrusions() {
+  watched_.assign({window_, backstop_});
+  covers_.clear();
+  if (own_.covers) own_.covers(covers_);
+  for (const OwnWindows::Cover& cover : covers_) watched_.push_back(cover.window);
+  if (watched_ != intrusions_.Windows()) intrusions_.Start(DisplayString(Connection(display_)), watched_);
 }
 
 void X11LockGuard::MakeBackstop() {
@@ -203,6 +211,10 @@ void X11LockGuard::Handle(const SDL_SysWMEvent& raw) {
       break;
     }
     case MapNotify:
+      // A cover made (or made again) for a monitor is watched from now on.
+      WatchForIntrusions();
+      if (ForeignWindowOnTop()) RaiseAll();
+      break;
     case CirculateNotify:
       if (ForeignWindowOnTop()) RaiseAll();
       break;

@@ -9,8 +9,8 @@
 // X screens (sdl_monitors.h), override-redirect too, are guarded the same
 // way, each on its own screen.  Off X11 nothing here does anything.
 //
-// Windows of another client made inside the lock window and the backstop,
-// and holes shaped in them, are undone too (x11_intrusions.h).  Another
+// Windows of another client made inside the lock window, the backstop or a
+// cover, and holes shaped in them, are undone too (x11_intrusions.h).  Another
 // client can still destroy the window or a cover (the backend then makes it
 // again, see sdl_locked_window.cpp) or kill this program's connection, which
 // ends the program as any lost display does.
@@ -68,6 +68,9 @@ class X11LockGuard {
 
  private:
   void PutBack();
+  // Has the lock window, the backstop and the covers as they are now
+  // watched for windows made inside them and holes shaped in them.
+  void WatchForIntrusions();
   void MakeBackstop();
   void OnRootResized(int width, int height);
   bool IsOurs(unsigned long xwindow) const;
@@ -95,6 +98,7 @@ class X11LockGuard {
   int rootHeight_ = 0;
   OwnWindows own_;
   X11Intrusions intrusions_;  // windows made inside ours, holes shaped in them
+  std::vector<unsigned long> watched_;  // reused by WatchForIntrusions
   std::vector<unsigned long> above_;  // reused by RaiseAll
   std::vector<OwnWindows::Cover> covers_;  // reused, as last asked for
 };
