@@ -86,6 +86,10 @@ for round in 1 2; do
   wait_for restarted || fail "round $round: the daemon did not restart the program"
   as_user xscreensaver-command -deactivate >/dev/null
   wait_for unblanked || fail "round $round: the daemon did not unblank"
+  # Activated again while its graphics helper of this round still fades
+  # back, the daemon starts no program: the next round waits for its end.
+  gfx_ended() { ! pgrep -u "$user" -f xscreensaver-gfx >/dev/null; }
+  wait_for gfx_ended || fail "round $round: the daemon's graphics helper did not end"
 done
 
 grep -q 'forked .*gourdlight' "$log" || fail "the daemon never started the program"
