@@ -1,6 +1,4 @@
-// The thread owns its connection alone (Xlib needs no locking for a
-// connection one thread uses); the main thread only opens and closes it
-// around the thread's life.  Which client made a window is in its id: the
+// The watching runs on a thread of its own (x11_event_thread.h).  Which client made a window is in its id: the
 // server gives each client a range of ids, the same bits of every id
 // (everything outside the resource mask) naming the client, so a child
 // whose id names another client than its watched parent's is foreign; the
@@ -16,8 +14,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 #include <X11/extensions/shape.h>
-#include <poll.h>
-#include <unistd.h>
 // Xlib's internal header defines these as macros.
 #undef min
 #undef max
@@ -26,8 +22,6 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kShapeKinds[] = {ShapeBounding, ShapeClip, ShapeInput};
-
-Display* Connection(void* display) { return static_cast<Display*>(display); }
 
 bool SameClient(unsigned long clientMask, Window one, Window other) {
   return (one & clientMask) == (other & clientMask);
@@ -51,10 +45,6 @@ bool X11Intrusions::Start(const char* name, const std::vector<unsigned long>& wi
   Stop();
   Display* x = XOpenDisplay(name);
   if (x == nullptr) return false;
-  if (pipe(stopPipe_) != 0) {
-    XCloseDisplay(x);
-    return false;
-  }
   // Xlib keeps the server's resource mask with the connection, as every
   // extension library reads it.
   clientMask_ = ~reinterpret_cast<const _XDisplay*>(x)->resource_mask;
@@ -70,55 +60,30 @@ bool X11Intrusions::Start(const char* name, const std::vector<unsigned long>& wi
     DestroyForeignChildren(x, window, clientMask_);
   }
   XSync(x, False);
-  display_ = x;
-  thread_ = std::thread([this] { Run(); });
-  return true;
+  if (events_.Start(x, [this](Display* connection, XEvent& event) { OnEvent(connection, event); })) return true;
+  windows_.clear();
+  return false;
 }
 
 void X11Intrusions::Stop() {
-  if (display_ == nullptr) return;
-  const char stop = 1;
-  [[maybe_unused]] const ssize_t written = write(stopPipe_[1], &stop, 1);
-  thread_.join();
-  close(stopPipe_[0]);
-  close(stopPipe_[1]);
-  stopPipe_[0] = stopPipe_[1] = -1;
-  XCloseDisplay(Connection(display_));
-  display_ = nullptr;
+  events_.Stop();
   windows_.clear();
 }
 
-void X11Intrusions::Run() {
-  Display* x = Connection(display_);
-  const auto watched = [this](Window window) {
-    return std::find(windows_.begin(), windows_.end(), window) != windows_.end();
+void X11Intrusions::OnEvent(Display* x, XEvent& event) {
+  const auto foreign = [this](Window child, Window parent) {
+    return std::find(windows_.begin(), windows_.end(), parent) != windows_.end() &&
+           !SameClient(clientMask_, child, parent);
   };
-  pollfd waits[2] = {{ConnectionNumber(x), POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-  for (;;) {
-    while (XPending(x) > 0) {
-      XEvent event;
-      XNextEvent(x, &event);
-      const auto foreign = [&](Window child, Window parent) {
-        return watched(parent) && !SameClient(clientMask_, child, parent);
-      };
-      if (event.type == CreateNotify && foreign(event.xcreatewindow.window, event.xcreatewindow.parent)) {
-        XDestroyWindow(x, event.xcreatewindow.window);
-      } else if (event.type == ReparentNotify && foreign(event.xreparent.window, event.xreparent.parent)) {
-        // A window of another client moved into ours.
-        XDestroyWindow(x, event.xreparent.window);
-      } else if (hasShape_ && event.type == shapeEventBase_ + ShapeNotify) {
-        const auto& shape = reinterpret_cast<const XShapeEvent&>(event);
-        if (shape.shaped && watched(shape.window)) {
-          XShapeCombineMask(x, shape.window, shape.kind, 0, 0, None, ShapeSet);
-        }
-      }
-    }
-    XFlush(x);
-    if (poll(waits, 2, -1) < 0) continue;
-    if ((waits[1].revents & POLLIN) != 0) return;
-    // A connection that broke ends the watching; the main connection's own
-    // loss ends the program.
-    if ((waits[0].revents & (POLLERR | POLLHUP)) != 0) return;
+  if (event.type == CreateNotify && foreign(event.xcreatewindow.window, event.xcreatewindow.parent)) {
+    XDestroyWindow(x, event.xcreatewindow.window);
+  } else if (event.type == ReparentNotify && foreign(event.xreparent.window, event.xreparent.parent)) {
+    // A window of another client moved into ours.
+    XDestroyWindow(x, event.xreparent.window);
+  } else if (hasShape_ && event.type == shapeEventBase_ + ShapeNotify) {
+    const auto& shape = reinterpret_cast<const XShapeEvent&>(event);
+    const bool watched = std::find(windows_.begin(), windows_.end(), shape.window) != windows_.end();
+    if (shape.shaped && watched) XShapeCombineMask(x, shape.window, shape.kind, 0, 0, None, ShapeSet);
   }
 }
 

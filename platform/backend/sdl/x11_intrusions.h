@@ -12,8 +12,9 @@
 // connection, would take a child's map, unmap or size for its window's.
 #pragma once
 
-#include <thread>
 #include <vector>
+
+#include "platform/backend/sdl/x11_event_thread.h"
 
 namespace platform::sdl {
 
@@ -33,15 +34,13 @@ class X11Intrusions {
   const std::vector<unsigned long>& Windows() const { return windows_; }
 
  private:
-  void Run();
+  void OnEvent(_XDisplay* x, _XEvent& event);
 
-  void* display_ = nullptr;  // the thread's own connection
+  X11EventThread events_;  // on the watcher's own connection
   std::vector<unsigned long> windows_;
   unsigned long clientMask_ = 0;  // the bits of a window's id that name its client
   bool hasShape_ = false;
   int shapeEventBase_ = 0;
-  int stopPipe_[2] = {-1, -1};
-  std::thread thread_;
 };
 
 }  // namespace platform::sdl

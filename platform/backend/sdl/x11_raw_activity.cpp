@@ -1,22 +1,17 @@
-// The helper thread owns its connection alone (Xlib needs no locking for a
-// connection one thread uses), and the main thread only opens and closes it
-// around the thread's life.  Matching a raw press with its ordinary twin
-// runs on the main thread, so that no key or button counts twice.
+// The helper thread (x11_event_thread.h) reads the raw presses and pushes
+// them to SDL's queue.  Matching a raw press with its ordinary twin runs on
+// the main thread, so that no key or button counts twice.
 #include "platform/backend/sdl/x11_raw_activity.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
-#include <poll.h>
 
 #include <algorithm>
-#include <unistd.h>
 
 namespace platform::sdl {
 namespace {
-
-Display* Connection(void* display) { return static_cast<Display*>(display); }
 
 void Push(std::uint32_t type, int code, int button, Time time) {
   SDL_Event event{};
@@ -38,8 +33,7 @@ bool X11RawActivity::Start(std::uint32_t eventType) {
   int event = 0, error = 0;
   // From 2.1 on, raw events come whatever grab is active.
   int major = 2, minor = 2;
-  if (!XQueryExtension(x, "XInputExtension", &opcode_, &event, &error) || XIQueryVersion(x, &major, &minor) != Success ||
-      pipe(stopPipe_) != 0) {
+  if (!XQueryExtension(x, "XInputExtension", &opcode_, &event, &error) || XIQueryVersion(x, &major, &minor) != Success) {
     XCloseDisplay(x);
     return false;
   }
@@ -49,24 +43,12 @@ bool X11RawActivity::Start(std::uint32_t eventType) {
   XIEventMask mask{XIAllDevices, static_cast<int>(sizeof bits), bits};
   XISelectEvents(x, DefaultRootWindow(x), &mask, 1);
   XSync(x, False);
-  display_ = x;
   eventType_ = eventType;
   heldCount_ = 0;
-  thread_ = std::thread([this] { Run(); });
-  return true;
+  return events_.Start(x, [this](Display* connection, XEvent& event) { OnEvent(connection, event); });
 }
 
-void X11RawActivity::Stop() {
-  if (display_ == nullptr) return;
-  const char stop = 1;
-  [[maybe_unused]] const ssize_t written = write(stopPipe_[1], &stop, 1);
-  thread_.join();
-  close(stopPipe_[0]);
-  close(stopPipe_[1]);
-  stopPipe_[0] = stopPipe_[1] = -1;
-  XCloseDisplay(Connection(display_));
-  display_ = nullptr;
-}
+void X11RawActivity::Stop() { events_.Stop(); }
 
 void X11RawActivity::NoteRawPress(const SDL_UserEvent& press, std::uint64_t nowMs) {
   const auto time = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(press.data2));
@@ -88,7 +70,7 @@ void X11RawActivity::NoteRawPress(const SDL_UserEvent& press, std::uint64_t nowM
 }
 
 void X11RawActivity::NoteOrdinaryPress(const SDL_SysWMEvent& raw) {
-  if (display_ == nullptr || raw.msg == nullptr || raw.msg->subsystem != SDL_SYSWM_X11) return;
+  if (!events_.Running() || raw.msg == nullptr || raw.msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& event = raw.msg->msg.x11.event;
   if (event.type != KeyPress && event.type != ButtonPress) return;
   const unsigned long time = event.type == KeyPress ? event.xkey.time : event.xbutton.time;
@@ -119,30 +101,17 @@ std::uint64_t X11RawActivity::NextDueMs() const {
   return next;
 }
 
-void X11RawActivity::Run() {
-  Display* x = Connection(display_);
-  pollfd waits[2] = {{ConnectionNumber(x), POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-  for (;;) {
-    while (XPending(x) > 0) {
-      XEvent event;
-      XNextEvent(x, &event);
-      XGenericEventCookie& cookie = event.xcookie;
-      if (cookie.type != GenericEvent || cookie.extension != opcode_ || !XGetEventData(x, &cookie)) continue;
-      const auto* press = static_cast<const XIRawEvent*>(cookie.data);
-      if (cookie.evtype == XI_RawKeyPress) {
-        Push(eventType_, kKeyPressed, 0, press->time);
-      } else if (cookie.evtype == XI_RawButtonPress) {
-        // Buttons 4 to 7 are the wheel.
-        if (press->detail < 4 || press->detail > 7) Push(eventType_, kButtonPressed, press->detail, press->time);
-      }
-      XFreeEventData(x, &cookie);
-    }
-    if (poll(waits, 2, -1) < 0) continue;
-    if ((waits[1].revents & POLLIN) != 0) return;
-    // A connection that broke ends the watching; the main connection's own
-    // loss ends the program.
-    if ((waits[0].revents & (POLLERR | POLLHUP)) != 0) return;
+void X11RawActivity::OnEvent(Display* x, XEvent& event) {
+  XGenericEventCookie& cookie = event.xcookie;
+  if (cookie.type != GenericEvent || cookie.extension != opcode_ || !XGetEventData(x, &cookie)) return;
+  const auto* press = static_cast<const XIRawEvent*>(cookie.data);
+  if (cookie.evtype == XI_RawKeyPress) {
+    Push(eventType_, kKeyPressed, 0, press->time);
+  } else if (cookie.evtype == XI_RawButtonPress) {
+    // Buttons 4 to 7 are the wheel.
+    if (press->detail < 4 || press->detail > 7) Push(eventType_, kButtonPressed, press->detail, press->time);
   }
+  XFreeEventData(x, &cookie);
 }
 
 }  // namespace platform::sdl

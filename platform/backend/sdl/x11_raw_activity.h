@@ -15,7 +15,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
+
+#include "platform/backend/sdl/x11_event_thread.h"
 
 namespace platform::sdl {
 
@@ -33,7 +34,7 @@ class X11RawActivity {
   // Starts watching; each press pushes an SDL user event of `eventType`.
   bool Start(std::uint32_t eventType);
   void Stop();
-  bool Watching() const { return display_ != nullptr; }
+  bool Watching() const { return events_.Running(); }
 
   // A press seen here usually comes to the saver the ordinary way too, with
   // the same server time.  A raw press (the pushed user event) is held until
@@ -56,13 +57,11 @@ class X11RawActivity {
   std::uint64_t NextDueMs() const;
 
  private:
-  void Run();
+  void OnEvent(_XDisplay* x, _XEvent& event);
 
-  void* display_ = nullptr;  // the helper's own connection
-  int opcode_ = 0;           // XInput's major opcode
-  int stopPipe_[2] = {-1, -1};
+  X11EventThread events_;  // on the helper's own connection
+  int opcode_ = 0;         // XInput's major opcode
   std::uint32_t eventType_ = 0;
-  std::thread thread_;
   // Held raw presses and the times of the latest ordinary ones: a few are
   // plenty, since a press is settled within kHoldMs.
   std::array<Press, 16> held_{};
