@@ -249,12 +249,13 @@ void SdlBackend::DeliverRawPresses(std::uint64_t nowMs) {
         pending_.Push(focus);
       }
       out.kind = InputEvent::Kind::KeyDown;
+      pending_.Push(out);
     } else {
-      out.kind = InputEvent::Kind::ButtonDown;
-      out.button = press.button == 1 ? 0 : press.button == 3 ? 1 : 2;
       CursorPos(out.x, out.y);
+      InputEvent events[2];
+      const int count = PlatformEventsOfXButton(static_cast<unsigned>(press.button), true, out, events);
+      for (int i = 0; i < count; ++i) pending_.Push(events[i]);
     }
-    pending_.Push(out);
   }
 }
 
